@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ado/ColumnInfo.h"
+#include "platform/ado/ConnectionString.h"
+#include "zelvik/Variant.h"
+
+namespace zelvik::ado {
+
+// Schema numbers of OpenSchema, as the data access layer numbers them.
+enum Schema : int32_t {
+  adSchemaColumns = 4,
+  adSchemaTables = 20,
+};
+
+// One open connection of a provider. Every failure is a zelvik::Error whose
+// description names the provider, what failed and why.
+class ProviderSession {
+ public:
+  virtual ~ProviderSession() = default;
+  // Runs one statement; parameters bind to "?" placeholders in order.
+  virtual ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) = 0;
+  // Restrictions are in the order of the schema's restriction columns; an
+  // empty Variant restricts nothing.
+  virtual ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) = 0;
+};
+
+class Provider {
+ public:
+  virtual ~Provider() = default;
+  virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) = 0;
+};
+
+using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
+
+// Providers by the name of the Provider= key, matched without regard to case.
+// The built-in providers register themselves on first use of the registry.
+void RegisterProvider(const std::string& name, ProviderFactory factory);
+// Fails with a clear description when no provider of that name exists.
+std::unique_ptr<Provider> CreateProvider(const std::string& name);
+// The names of every provider that this build can open.
+std::vector<std::string> ProviderNames();
+
+}  // namespace zelvik::ado

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ado/ColumnInfo.h"
+#include "platform/jet/JetTable.h"
+#include "zelvik/Variant.h"
+
+struct sqlite3;
+
+namespace zelvik::jet {
+
+// Runs the Jet SQL that the checks send ([bracketed] names, TOP n, COUNT(*),
+// IS NULL, = '') on an in-memory SQLite database whose tables are virtual
+// tables over Table sources. Text compares without regard to letter case,
+// in names and in values, as Jet does. Result columns that come straight
+// from a table column report that column's ColumnInfo; computed ones
+// (COUNT(*)) report what Jet reports for them.
+class JetDatabase {
+ public:
+  explicit JetDatabase(std::string providerName);
+  ~JetDatabase();
+  JetDatabase(const JetDatabase&) = delete;
+  JetDatabase& operator=(const JetDatabase&) = delete;
+
+  // Tables are found by name without regard to letter case.
+  void AddTable(std::shared_ptr<const Table> table);
+  // Fails with a zelvik::Error naming the provider and SQLite's reason;
+  // an unknown table fails with errc::NoSuchTable.
+  ado::ResultSet Execute(const std::string& jetSql, const std::vector<Variant>& parameters);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Turns Jet's "SELECT TOP n ..." into SQLite's "... LIMIT n", outside
+// quoted text and bracketed names. Everything else passes unchanged.
+std::string TranslateJetSql(const std::string& jetSql);
+
+}  // namespace zelvik::jet

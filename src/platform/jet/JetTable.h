@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ado/ColumnInfo.h"
+
+namespace zelvik::jet {
+
+// One cell as a table source hands it to the SQL engine. Text and bytes
+// point into storage that stays valid until the cursor moves on.
+struct Cell {
+  enum class Kind : uint8_t { Null, Integer, Real, Text, Blob };
+  Kind kind = Kind::Null;
+  int64_t integer = 0;
+  double real = 0;
+  std::string_view bytes;  // Text (UTF-8) or Blob
+
+  static Cell Null() { return {}; }
+  static Cell Integer(int64_t v) { return {Kind::Integer, v, 0, {}}; }
+  static Cell Real(double v) { return {Kind::Real, 0, v, {}}; }
+  static Cell Text(std::string_view v) { return {Kind::Text, 0, 0, v}; }
+  static Cell Blob(std::string_view v) { return {Kind::Blob, 0, 0, v}; }
+};
+
+// Forward-only walk over the rows of a table.
+class TableCursor {
+ public:
+  virtual ~TableCursor() = default;
+  // Moves to the next row; false at the end. Called once before the first row.
+  virtual bool Next() = 0;
+  // Only columns named in the scan's column list are asked for.
+  virtual Cell Value(int column) = 0;
+};
+
+// A table that Jet SQL can read: a sheet, an Access table, a catalogue.
+// Columns report what the original provider reports for a recordset field.
+class Table {
+ public:
+  virtual ~Table() = default;
+  virtual const std::string& Name() const = 0;
+  virtual const std::vector<ado::ColumnInfo>& Columns() const = 0;
+  // Scans every row; `columns` lists the positions the query reads (a
+  // source may skip decoding the others).
+  virtual std::unique_ptr<TableCursor> Scan(const std::vector<int>& columns) const = 0;
+  // The row count when known without a scan, else -1.
+  virtual int64_t KnownRowCount() const { return -1; }
+};
+
+}  // namespace zelvik::jet

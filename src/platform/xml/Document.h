@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelvik/Object.h"
+#include "zelvik/Variant.h"
+
+namespace zelvik::xml {
+
+enum class NodeType { Element = 1, Attribute = 2, Text = 3, CData = 4, Comment = 8, Document = 9, Other = 0 };
+
+struct DocumentData;  // the parsed tree; shared by the document and its nodes
+
+// A reference to a node of a document. Copies refer to the same node; a
+// node keeps its document's tree alive. A default node is the empty
+// reference, and using it fails with errc::ObjectVariableNotSet.
+class Node {
+ public:
+  Node() = default;
+
+  bool IsEmpty() const noexcept { return node_ == nullptr; }
+  NodeType Type() const;
+  std::string NodeName() const;
+  std::vector<Node> ChildNodes() const;
+
+  // Elements: attribute text by exact name; a missing attribute fails with
+  // errc::InvalidArgument (callers rely on that failure).
+  std::string GetAttribute(std::string_view name) const;
+  bool HasAttribute(std::string_view name) const;
+  // Attributes in creation (or document) order.
+  std::vector<Node> Attributes() const;
+  // Appends an attribute node made by Document::CreateAttribute.
+  void SetAttributeNode(const Node& attribute);
+  // Appends a child (an element made by CreateElement, or moved within the
+  // document).
+  void AppendChild(const Node& child);
+  // "//fact" and other XPath 1.0 expressions, evaluated from this node,
+  // in document order.
+  std::vector<Node> SelectNodes(std::string_view xpath) const;
+
+  // Attributes: the value; elements: the text content.
+  std::string Text() const;
+  void SetText(std::string_view text);
+
+  bool operator==(const Node& other) const noexcept { return node_ == other.node_; }
+
+ private:
+  friend class Document;
+  Node(std::shared_ptr<DocumentData> data, void* node) : data_(std::move(data)), node_(node) {}
+  std::shared_ptr<DocumentData> data_;
+  void* node_ = nullptr;  // xmlNodePtr or xmlAttrPtr
+};
+
+// An XML document shared by reference between its holders. Loading is
+// complete and synchronous. Parsing is safe: no network, no external
+// entities or DTDs, and a document with an internal DTD subset is refused as
+// unreadable. A document declared GB2312 is read as code page 936 (GBK).
+class Document : public Object {
+ public:
+  Document();
+  ~Document() override;
+
+  std::string_view ClassName() const override { return "DOMDocument"; }
+  DispId GetIdOfName(std::string_view name) const override;
+  Variant Invoke(DispId id, InvokeKind kind, std::span<Variant> args) override;
+
+  // Both replace the current tree on success; false (with ParseErrorReason
+  // set) leaves the document empty.
+  bool Load(const std::string& path);
+  bool LoadXml(std::string_view text);
+  const std::string& ParseErrorReason() const noexcept { return parseError_; }
+
+  // The empty node when the document has none.
+  Node DocumentElement() const;
+  Node CreateElement(std::string_view name);
+  Node CreateAttribute(std::string_view name);
+  // Serialisation of the whole document; markup in values is escaped.
+  std::string Xml() const;
+
+ private:
+  std::shared_ptr<DocumentData> data_;
+  std::string parseError_;
+};
+
+}  // namespace zelvik::xml

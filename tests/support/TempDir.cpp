@@ -1,0 +1,36 @@
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace zelvik::test {
+
+TempDir::TempDir() {
+  std::filesystem::path base(ZELVIK_TEST_TMP_DIR);
+  std::filesystem::create_directories(base);
+  std::string pattern = (base / "t-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TempDir::Write(const std::string& name, const std::string& content) const {
+  auto file = path_ / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << content;
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  return file;
+}
+
+std::filesystem::path Testdata(const std::string& relative) {
+  return std::filesystem::path(ZELVIK_TESTDATA_DIR) / relative;
+}
+
+}  // namespace zelvik::test
