@@ -23,6 +23,7 @@ inline constexpr int32_t SubscriptOutOfRange = static_cast<int32_t>(0x800A0009);
 inline constexpr int32_t TypeMismatch = static_cast<int32_t>(0x800A000D);
 inline constexpr int32_t ObjectRequired = static_cast<int32_t>(0x800A01A8);
 inline constexpr int32_t ObjectVariableNotSet = static_cast<int32_t>(0x800A005B);
+inline constexpr int32_t InvalidUseOfNull = static_cast<int32_t>(0x800A005E);
 // Data access failures.
 inline constexpr int32_t DataAccess = static_cast<int32_t>(0x80004005);
 inline constexpr int32_t ObjectClosed = static_cast<int32_t>(0x800A0E78);
