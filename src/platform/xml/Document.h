@@ -8,11 +8,22 @@
 #include "zelvik/Object.h"
 #include "zelvik/Variant.h"
 
+struct _xmlNode;
+
 namespace zelvik::xml {
 
-enum class NodeType { Element = 1, Attribute = 2, Text = 3, CData = 4, Comment = 8, Document = 9, Other = 0 };
+enum class NodeType {
+  Element = 1,
+  Attribute = 2,
+  Text = 3,
+  CData = 4,
+  Comment = 8,
+  Document = 9,
+  Other = 0
+};
 
 struct DocumentData;  // the parsed tree; shared by the document and its nodes
+struct ParseResult;
 
 // A reference to a node of a document. Copies refer to the same node; a
 // node keeps its document's tree alive. A default node is the empty
@@ -50,6 +61,9 @@ class Node {
  private:
   friend class Document;
   Node(std::shared_ptr<DocumentData> data, void* node) : data_(std::move(data)), node_(node) {}
+  // The libxml2 node; fails when the reference is empty (or not an element).
+  _xmlNode* Raw() const;
+  _xmlNode* RawElement() const;
   std::shared_ptr<DocumentData> data_;
   void* node_ = nullptr;  // xmlNodePtr or xmlAttrPtr
 };
@@ -81,6 +95,9 @@ class Document : public Object {
   std::string Xml() const;
 
  private:
+  // Holds the parsed tree, or an empty one and the reason.
+  bool Take(ParseResult parsed);
+
   std::shared_ptr<DocumentData> data_;
   std::string parseError_;
 };
