@@ -1,0 +1,87 @@
+#include "platform/ado/providers/jet_excel/biff/CompoundFile.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+#include <strings.h>
+
+#include <fstream>
+#include <memory>
+
+#include "platform/ado/providers/jet_excel/biff/BiffError.h"
+#include "platform/ado/providers/jet_excel/biff/RecordIds.h"
+
+namespace zelvik::ado::excel::biff {
+
+namespace {
+
+struct GObjectUnref {
+  void operator()(void* object) const {
+    if (object != nullptr) g_object_unref(object);
+  }
+};
+using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
+using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
+
+std::string TakeMessage(GError* error, const char* fallback) {
+  std::string message = error != nullptr && error->message != nullptr ? error->message : fallback;
+  if (error != nullptr) g_error_free(error);
+  return message;
+}
+
+// BIFF2-4 files are bare record streams without a compound file around them.
+bool StartsWithOldBof(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[2] = {};
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  uint16_t id = static_cast<uint16_t>(header[0] | header[1] << 8);
+  return id == record::Biff2Bof || id == record::Biff3Bof || id == record::Biff4Bof;
+}
+
+// Stream names compare without regard to case in a compound file.
+InputPtr FindChild(GsfInfile* root, const char* name) {
+  int count = gsf_infile_num_children(root);
+  for (int i = 0; i < count; ++i) {
+    const char* childName = gsf_infile_name_by_index(root, i);
+    if (childName != nullptr && strcasecmp(childName, name) == 0) {
+      return InputPtr(gsf_infile_child_by_index(root, i));
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadWorkbookStream(const std::string& path) {
+  GError* error = nullptr;
+  InputPtr input(gsf_input_stdio_new(path.c_str(), &error));
+  if (!input) ThrowUnreadable("cannot open the file: " + TakeMessage(error, "unknown error"));
+
+  InfilePtr root(gsf_infile_msole_new(input.get(), &error));
+  if (!root) {
+    if (error != nullptr) g_error_free(error);
+    if (StartsWithOldBof(path))
+      ThrowUnreadable("this workbook format (BIFF2/3/4) is not supported");
+    ThrowUnreadable("the file is not a workbook (no OLE2 compound document)");
+  }
+
+  InputPtr stream = FindChild(root.get(), "Workbook");
+  if (!stream) stream = FindChild(root.get(), "Book");
+  if (!stream) {
+    if (FindChild(root.get(), "EncryptionInfo") && FindChild(root.get(), "EncryptedPackage")) {
+      ThrowUnreadable("the workbook is encrypted");
+    }
+    ThrowUnreadable("the file is not a workbook (its compound document holds no workbook stream)");
+  }
+
+  gsf_off_t size = gsf_input_size(stream.get());
+  if (size < 0) ThrowDamaged("the workbook stream has no size");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (size > 0 && gsf_input_read(stream.get(), bytes.size(), bytes.data()) == nullptr) {
+    ThrowDamaged("the workbook stream cannot be read to its end");
+  }
+  return bytes;
+}
+
+}  // namespace zelvik::ado::excel::biff
