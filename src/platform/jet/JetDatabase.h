@@ -36,8 +36,9 @@ class JetDatabase {
   std::unique_ptr<State> state_;
 };
 
-// Turns Jet's "SELECT TOP n ..." into SQLite's "... LIMIT n", outside
-// quoted text and bracketed names. Everything else passes unchanged.
+// Turns Jet's "SELECT TOP n ..." into SQLite's "... LIMIT n" and Jet's
+// [bracketed names] (with "]]" for "]") into "quoted names", outside quoted
+// text. Everything else passes unchanged.
 std::string TranslateJetSql(const std::string& jetSql);
 
 }  // namespace zelvik::jet

@@ -1,0 +1,110 @@
+#include "platform/jet/JetDatabase.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/jet/JetCriteriaCheck.h"
+#include "platform/jet/JetModule.h"
+#include "platform/jet/SqliteStatement.h"
+
+namespace zelvik::jet {
+
+struct JetDatabase::State {
+  std::string provider;
+  sqlite3* db = nullptr;
+  JetModuleContext context;
+  std::map<std::string, const Table*> tablesByName;  // as SQLite names them
+
+  ~State() { sqlite3_close(db); }
+
+  std::string Quote(const std::string& name) const {
+    std::string quoted = "\"";
+    for (char c : name) {
+      quoted += c;
+      if (c == '"') quoted += '"';
+    }
+    return quoted + "\"";
+  }
+
+  ado::ColumnInfo Describe(sqlite3_stmt* statement, int i) const {
+    const char* name = sqlite3_column_name(statement, i);
+    ado::ColumnInfo info{name == nullptr ? "" : name};  // adEmpty: typed by value later
+    const char* table = sqlite3_column_table_name(statement, i);
+    const char* origin = sqlite3_column_origin_name(statement, i);
+    if (table == nullptr || origin == nullptr) return info;
+    auto found = tablesByName.find(table);
+    if (found == tablesByName.end()) return info;
+    for (const ado::ColumnInfo& column : found->second->Columns()) {
+      if (column.name == origin) {
+        ado::ColumnInfo direct = column;
+        direct.name = info.name;
+        return direct;
+      }
+    }
+    return info;
+  }
+
+  // A failure that a table source raised inside SQLite keeps its own number.
+  [[noreturn]] void RethrowSourceFailure() const {
+    try {
+      std::rethrow_exception(context.sourceFailure);
+    } catch (const Error&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw Error(errc::DataAccess, provider + ": reading a table failed: " + e.what(), provider);
+    }
+  }
+};
+
+JetDatabase::JetDatabase(std::string providerName) : state_(std::make_unique<State>()) {
+  state_->provider = std::move(providerName);
+  const int rc =
+      sqlite3_open_v2(":memory:", &state_->db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK || RegisterJetModule(state_->db, state_->context) != SQLITE_OK) {
+    throw SqliteError(state_->db, state_->provider, "the query engine cannot start");
+  }
+}
+
+JetDatabase::~JetDatabase() = default;
+
+void JetDatabase::AddTable(std::shared_ptr<const Table> table) {
+  const Table* source = table.get();
+  const std::string index = std::to_string(state_->context.tables.size());
+  state_->context.tables.push_back(std::move(table));
+  const std::string sql =
+      "CREATE VIRTUAL TABLE " + state_->Quote(source->Name()) + " USING jet(" + index + ")";
+  char* message = nullptr;
+  if (sqlite3_exec(state_->db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message == nullptr ? "unknown reason" : message;
+    sqlite3_free(message);
+    state_->context.tables.pop_back();
+    throw Error(
+        errc::DataAccess,
+        state_->provider + ": the table '" + source->Name() + "' cannot be added: " + reason,
+        state_->provider);
+  }
+  state_->tablesByName[source->Name()] = source;
+}
+
+ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
+                                    const std::vector<Variant>& parameters) {
+  const std::string sql = TranslateJetSql(jetSql);
+  state_->context.sourceFailure = nullptr;
+  try {
+    SqliteStatement statement(state_->db, sql, state_->provider);
+    statement.Bind(parameters);
+    CheckCriteriaTypes(state_->db, sql, parameters, state_->context, state_->provider);
+    std::vector<ado::ColumnInfo> columns;
+    const int count = sqlite3_column_count(statement.Get());
+    for (int i = 0; i < count; ++i) columns.push_back(state_->Describe(statement.Get(), i));
+    return ReadResult(statement, std::move(columns));
+  } catch (const Error&) {
+    if (state_->context.sourceFailure) state_->RethrowSourceFailure();
+    throw;
+  }
+}
+
+}  // namespace zelvik::jet

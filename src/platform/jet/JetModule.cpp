@@ -1,0 +1,245 @@
+#include "platform/jet/JetModule.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace zelvik::jet {
+namespace {
+
+struct JetCursor {
+  sqlite3_vtab_cursor base{};
+  std::unique_ptr<TableCursor> rows;
+  bool atEnd = true;
+  sqlite3_int64 rowid = 0;
+};
+
+JetVirtualTable& VirtualTableOf(sqlite3_vtab* vtab) {
+  return *reinterpret_cast<JetVirtualTable*>(vtab);
+}
+
+JetCursor& CursorOf(sqlite3_vtab_cursor* cursor) { return *reinterpret_cast<JetCursor*>(cursor); }
+
+std::string QuoteName(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
+// Keeps the source's exception for the caller, who rethrows it with its
+// own number, and gives SQLite its text.
+int Fail(sqlite3_vtab* vtab) {
+  JetVirtualTable& table = VirtualTableOf(vtab);
+  table.context->sourceFailure = std::current_exception();
+  std::string what = "the table source failed";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  sqlite3_free(vtab->zErrMsg);
+  vtab->zErrMsg = sqlite3_mprintf("%s", what.c_str());
+  return SQLITE_ERROR;
+}
+
+int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out,
+            char** error) {
+  auto& context = *static_cast<JetModuleContext*>(aux);
+  size_t index = 0;
+  const char* arg = argc > 3 ? argv[3] : "";
+  auto [end, ec] = std::from_chars(arg, arg + std::strlen(arg), index);
+  if (ec != std::errc() || index >= context.tables.size()) {
+    *error = sqlite3_mprintf("unknown table source '%s'", arg);
+    return SQLITE_ERROR;
+  }
+  const Table& table = *context.tables[index];
+  const auto& columns = table.Columns();
+  std::string declaration = "CREATE TABLE x(";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) declaration += ", ";
+    declaration += QuoteName(columns[i].name) + ' ' + DeclaredSqlType(columns[i].type);
+  }
+  declaration += ")";
+  if (int rc = sqlite3_declare_vtab(db, declaration.c_str()); rc != SQLITE_OK) {
+    *error = sqlite3_mprintf("the columns of '%s' cannot be declared: %s", table.Name().c_str(),
+                             sqlite3_errmsg(db));
+    return rc;
+  }
+  auto* vtab = new JetVirtualTable;
+  vtab->table = &table;
+  vtab->context = &context;
+  context.live.push_back(vtab);
+  *out = &vtab->base;
+  return SQLITE_OK;
+}
+
+int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
+  const Table& table = *VirtualTableOf(vtab).table;
+  const int count = static_cast<int>(table.Columns().size());
+  // colUsed has one bit per column; bit 63 stands for every column from 63 on.
+  std::string used;
+  for (int i = 0; i < count; ++i) {
+    if ((info->colUsed & (sqlite3_uint64{1} << std::min(i, 63))) == 0) continue;
+    if (!used.empty()) used += ',';
+    used += std::to_string(i);
+  }
+  info->idxStr = sqlite3_mprintf("%s", used.c_str());
+  info->needToFreeIdxStr = 1;
+  const int64_t known = table.KnownRowCount();
+  info->estimatedRows = known >= 0 ? known : 100000;
+  info->estimatedCost = static_cast<double>(info->estimatedRows);
+  return SQLITE_OK;
+}
+
+int Disconnect(sqlite3_vtab* vtab) {
+  JetVirtualTable* table = &VirtualTableOf(vtab);
+  auto& live = table->context->live;
+  live.erase(std::remove(live.begin(), live.end(), table), live.end());
+  delete table;
+  return SQLITE_OK;
+}
+
+int Open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+  *out = &(new JetCursor)->base;
+  return SQLITE_OK;
+}
+
+int Close(sqlite3_vtab_cursor* cursor) {
+  delete &CursorOf(cursor);
+  return SQLITE_OK;
+}
+
+int Filter(sqlite3_vtab_cursor* base, int, const char* idxStr, int, sqlite3_value**) {
+  JetCursor& cursor = CursorOf(base);
+  try {
+    std::vector<int> columns;
+    const char* p = idxStr == nullptr ? "" : idxStr;
+    const char* last = p + std::strlen(p);
+    while (p < last) {
+      int column = 0;
+      p = std::from_chars(p, last, column).ptr;
+      columns.push_back(column);
+      if (p < last) ++p;  // the comma
+    }
+    cursor.rows = VirtualTableOf(base->pVtab).table->Scan(columns);
+    cursor.rowid = 0;
+    cursor.atEnd = !cursor.rows->Next();
+    return SQLITE_OK;
+  } catch (...) {
+    cursor.atEnd = true;
+    return Fail(base->pVtab);
+  }
+}
+
+int Next(sqlite3_vtab_cursor* base) {
+  JetCursor& cursor = CursorOf(base);
+  try {
+    cursor.atEnd = !cursor.rows->Next();
+    ++cursor.rowid;
+    return SQLITE_OK;
+  } catch (...) {
+    cursor.atEnd = true;
+    return Fail(base->pVtab);
+  }
+}
+
+int Eof(sqlite3_vtab_cursor* base) { return CursorOf(base).atEnd ? 1 : 0; }
+
+int Column(sqlite3_vtab_cursor* base, sqlite3_context* context, int column) {
+  try {
+    const Cell cell = CursorOf(base).rows->Value(column);
+    switch (cell.kind) {
+      case Cell::Kind::Null:
+        sqlite3_result_null(context);
+        break;
+      case Cell::Kind::Integer:
+        sqlite3_result_int64(context, cell.integer);
+        break;
+      case Cell::Kind::Real:
+        sqlite3_result_double(context, cell.real);
+        break;
+      case Cell::Kind::Text:
+        // SQLite copies into the register's own buffer, which it keeps from
+        // row to row: no allocation per cell.
+        sqlite3_result_text64(context, cell.bytes.data(), cell.bytes.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8);
+        break;
+      case Cell::Kind::Blob:
+        sqlite3_result_blob64(context, cell.bytes.data(), cell.bytes.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    return SQLITE_OK;
+  } catch (...) {
+    return Fail(base->pVtab);
+  }
+}
+
+int Rowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid) {
+  *rowid = CursorOf(base).rowid;
+  return SQLITE_OK;
+}
+
+const sqlite3_module kModule = {
+    .iVersion = 0,
+    .xCreate = Connect,
+    .xConnect = Connect,
+    .xBestIndex = BestIndex,
+    .xDisconnect = Disconnect,
+    .xDestroy = Disconnect,
+    .xOpen = Open,
+    .xClose = Close,
+    .xFilter = Filter,
+    .xNext = Next,
+    .xEof = Eof,
+    .xColumn = Column,
+    .xRowid = Rowid,
+    .xUpdate = nullptr,
+    .xBegin = nullptr,
+    .xSync = nullptr,
+    .xCommit = nullptr,
+    .xRollback = nullptr,
+    .xFindFunction = nullptr,
+    .xRename = nullptr,
+    .xSavepoint = nullptr,
+    .xRelease = nullptr,
+    .xRollbackTo = nullptr,
+    .xShadowName = nullptr,
+};
+
+}  // namespace
+
+const char* DeclaredSqlType(int32_t adoType) {
+  switch (adoType) {
+    case ado::adChar:
+    case ado::adWChar:
+    case ado::adVarChar:
+    case ado::adLongVarChar:
+    case ado::adVarWChar:
+    case ado::adLongVarWChar:
+    case ado::adGUID:
+      return "TEXT COLLATE NOCASE";
+    case ado::adSmallInt:
+    case ado::adInteger:
+    case ado::adUnsignedTinyInt:
+    case ado::adBigInt:
+    case ado::adBoolean:
+      return "INTEGER";
+    case ado::adBinary:
+    case ado::adVarBinary:
+    case ado::adLongVarBinary:
+      return "BLOB";
+    default:
+      return "REAL";
+  }
+}
+
+int RegisterJetModule(sqlite3* db, JetModuleContext& context) {
+  return sqlite3_create_module_v2(db, "jet", &kModule, &context, nullptr);
+}
+
+}  // namespace zelvik::jet
