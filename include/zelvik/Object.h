@@ -10,6 +10,12 @@ namespace zelvik {
 
 class Variant;
 
+namespace detail {
+// Live objects of the module that defines them, for its unload test.
+void ObjectCreated() noexcept;
+void ObjectDestroyed() noexcept;
+}  // namespace detail
+
 // Dispatch identifiers of members; the value 0 is the default member.
 using DispId = int32_t;
 
@@ -28,7 +34,7 @@ enum class InvokeKind : uint16_t {
 // that the callee may write.
 class Object {
  public:
-  Object() = default;
+  Object() noexcept { detail::ObjectCreated(); }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
@@ -46,7 +52,7 @@ class Object {
   virtual Variant Invoke(DispId id, InvokeKind kind, std::span<Variant> args) = 0;
 
  protected:
-  virtual ~Object() = default;
+  virtual ~Object() { detail::ObjectDestroyed(); }
 
  private:
   std::atomic<uint32_t> references_{0};

@@ -1,0 +1,88 @@
+#include "support/modGlobal.h"
+
+#include <span>
+
+#include "maker/MakerClasses.h"
+#include "platform/com/CreateObject.h"
+#include "platform/com/Dispatch.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::support {
+namespace {
+
+struct ModuleValues {
+  Ref<Object> resourceServiceWrapper;
+  Ref<Object> contextProvider;
+  Ref<Object> resourceText;
+  Ref<Object> messageBox;
+  std::string resultConnectionString;
+};
+
+// Once per calling thread, as each thread of the host gets its own set.
+thread_local ModuleValues moduleValues;
+
+}  // namespace
+
+void InitResourceService() {
+  moduleValues.resourceServiceWrapper = com::CreateObject(maker::kWrapperProgId);
+  com::CallByName(*moduleValues.resourceServiceWrapper, "Init", {Variant("")});
+
+  Ref<Object> provider = com::CreateObjectByClsid(maker::kContextProviderClsid);
+  Variant mode(int32_t{0});
+  provider->Invoke(maker::context_provider::Initialize, InvokeKind::Method, {&mode, 1});
+  moduleValues.contextProvider = provider;
+
+  Variant languageContext =
+      provider->Invoke(maker::context_provider::LanguageContext, InvokeKind::PropertyGet, {});
+  // The texts are always Chinese, whatever language the caller names.
+  Variant language("zh-CN");
+  const Ref<Object>& context = languageContext.AsObject();
+  if (!context) throw Error(errc::ObjectVariableNotSet, "no language context", "modGlobal");
+  context->Invoke(maker::language_context::SetLanguage, InvokeKind::Method, {&language, 1});
+}
+
+void EnsureResourceService() {
+  if (moduleValues.resourceText) return;
+  InitResourceService();
+  moduleValues.resourceText = com::CreateObjectByClsid(maker::kResourceTextClsid);
+}
+
+Variant BuildArgumentArray(const std::vector<Variant>& values) {
+  if (values.empty()) return Variant::MakeArray(0, 1);
+  Variant array = Variant::MakeArray(1, static_cast<int32_t>(values.size()));
+  auto& elements = array.AsArray();
+  for (size_t i = 0; i < values.size(); ++i) elements.elements[i] = values[i];
+  return array;
+}
+
+std::string GetResString(std::string key, const std::vector<Variant>& values) {
+  EnsureResourceService();
+  // From here on a failure only costs the text: the caller gets "".
+  try {
+    Variant args[2] = {Variant(std::move(key)), BuildArgumentArray(values)};
+    return moduleValues.resourceText
+        ->Invoke(maker::resource_text::GetString, InvokeKind::Method, args)
+        .ToText();
+  } catch (...) {
+    return "";
+  }
+}
+
+int32_t ShowMessageBox(std::string prompt, int32_t style, std::string title, std::string helpFile,
+                       int32_t helpContext) {
+  if (!moduleValues.messageBox) {
+    moduleValues.messageBox = com::CreateObjectByClsid(maker::kMessageBoxClsid);
+  }
+  Variant args[5] = {Variant(std::move(prompt)), Variant(style), Variant(std::move(title)),
+                     Variant(std::move(helpFile)), Variant(helpContext)};
+  return moduleValues.messageBox->Invoke(maker::message_box::Show, InvokeKind::Method, args)
+      .ToInt32();
+}
+
+const std::string& ResultConnectionString() { return moduleValues.resultConnectionString; }
+
+void SetResultConnectionString(std::string connectionString) {
+  moduleValues.resultConnectionString = std::move(connectionString);
+}
+
+}  // namespace zelvik::support

@@ -1,0 +1,210 @@
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/registry/Registry.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::registry {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  RegistryTest() : env_("ZELVIK_REGISTRY_DIR", root_.Path().string()) {}
+
+  // Opens for reading as the probe does; closes again at once.
+  LSTATUS Probe(HKEY root, const char* path) {
+    HKEY key = nullptr;
+    LSTATUS status = RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &key);
+    if (status == ERROR_SUCCESS) {
+      EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    }
+    return status;
+  }
+
+  test::TempDir root_;
+  test::ScopedEnv env_;
+};
+
+TEST_F(RegistryTest, OpensKeysWhateverTheirLetterCase) {
+  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/9.0/Access");
+  fs::create_directories(root_ / "outside");
+  struct Case {
+    const char* path;
+    LSTATUS expected;
+  };
+  const std::vector<Case> cases = {
+      {"software\\microsoft\\office\\9.0\\Access", ERROR_SUCCESS},
+      {"SOFTWARE\\MICROSOFT\\OFFICE\\9.0\\ACCESS", ERROR_SUCCESS},
+      {"software\\microsoft\\office", ERROR_SUCCESS},
+      {"", ERROR_SUCCESS},
+      {"software\\microsoft\\office\\8.0\\Access", ERROR_FILE_NOT_FOUND},
+      {"software\\microsoft\\office\\9.0\\Access\\more", ERROR_FILE_NOT_FOUND},
+      {"software\\\\microsoft", ERROR_FILE_NOT_FOUND},
+      {"..\\outside", ERROR_FILE_NOT_FOUND},
+      {"software\\..\\..\\outside", ERROR_FILE_NOT_FOUND},
+      {"software/microsoft", ERROR_FILE_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Probe(HKEY_LOCAL_MACHINE, c.path), c.expected);
+  }
+  // Each predefined key is its own top directory.
+  EXPECT_EQ(Probe(HKEY_CLASSES_ROOT, "software"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(OpenHandleCount(), 0);
+}
+
+TEST_F(RegistryTest, CountsHandlesUntilClosed) {
+  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/a/b");
+  HKEY a = nullptr;
+  HKEY b = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "a", 0, KEY_QUERY_VALUE, &a), ERROR_SUCCESS);
+  // A subkey opens relative to an open key.
+  ASSERT_EQ(RegOpenKeyExA(a, "B", 0, KEY_QUERY_VALUE, &b), ERROR_SUCCESS);
+  EXPECT_EQ(OpenHandleCount(), 2);
+  EXPECT_EQ(RegCloseKey(a), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(b), ERROR_SUCCESS);
+  EXPECT_EQ(OpenHandleCount(), 0);
+  EXPECT_EQ(RegCloseKey(a), ERROR_INVALID_HANDLE);
+  HKEY failed = reinterpret_cast<HKEY>(1);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "missing", 0, KEY_QUERY_VALUE, &failed),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(failed, nullptr);
+  EXPECT_EQ(OpenHandleCount(), 0);
+}
+
+TEST_F(RegistryTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
+  fs::permissions(root_.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+  auto readable = root_ / "HKEY_LOCAL_MACHINE/software/open";
+  auto locked = root_ / "HKEY_LOCAL_MACHINE/software/locked";
+  fs::create_directories(readable);
+  fs::create_directories(locked / "inner");
+  fs::permissions(locked, fs::perms::owner_all);
+  ASSERT_EQ(getuid(), 0u) << "the test drops root's privileges to see what others see";
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+        setuid(nobody->pw_uid) != 0) {
+      _exit(100);
+    }
+    int failures = 0;
+    if (Probe(HKEY_LOCAL_MACHINE, "software\\open") != ERROR_SUCCESS) failures |= 1;
+    if (Probe(HKEY_LOCAL_MACHINE, "software\\locked") != ERROR_ACCESS_DENIED) failures |= 2;
+    if (Probe(HKEY_LOCAL_MACHINE, "software\\locked\\inner") != ERROR_ACCESS_DENIED) failures |= 4;
+    if (OpenHandleCount() != 0) failures |= 8;
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 1 readable, 2 locked, 4 below locked, 8 handles";
+  // Root itself may enter it.
+  EXPECT_EQ(Probe(HKEY_LOCAL_MACHINE, "software\\locked"), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, QueriesValuesAsText) {
+  SetValue(HKEY_CLASSES_ROOT, "Thing\\CLSID", "", "{1234}");
+  SetValue(HKEY_CLASSES_ROOT, "Thing", "Named", "\xe4\xb8\xad");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "thing\\clsid", 0, KEY_READ, &key), ERROR_SUCCESS);
+  uint32_t type = 0;
+  uint32_t size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(size, 7u);
+  char small[3];
+  uint32_t smallSize = sizeof small;
+  EXPECT_EQ(
+      RegQueryValueExA(key, "", nullptr, nullptr, reinterpret_cast<uint8_t*>(small), &smallSize),
+      ERROR_MORE_DATA);
+  EXPECT_EQ(smallSize, 7u);
+  char buffer[16];
+  size = sizeof buffer;
+  EXPECT_EQ(RegQueryValueExA(key, "", nullptr, nullptr, reinterpret_cast<uint8_t*>(buffer), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(buffer, "{1234}");
+  EXPECT_EQ(RegQueryValueExA(key, "missing", nullptr, nullptr, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(GetValue(HKEY_CLASSES_ROOT, "THING", "Named"), "\xe4\xb8\xad");
+}
+
+TEST_F(RegistryTest, WritesValuesAsFilesWithoutNewline) {
+  fs::create_directories(root_ / "HKEY_CLASSES_ROOT/CLSID");
+  SetValue(HKEY_CLASSES_ROOT, "clsid\\{AB}\\InprocServer32", "", "/lib/x.so");
+  SetValue(HKEY_CLASSES_ROOT, "clsid\\{AB}\\InprocServer32", "ThreadingModel", "Apartment");
+  // The existing key is reused, not a second one of another case made.
+  EXPECT_FALSE(fs::exists(root_ / "HKEY_CLASSES_ROOT/clsid"));
+  auto key = root_ / "HKEY_CLASSES_ROOT/CLSID/{AB}/InprocServer32";
+  EXPECT_EQ(ReadFile(key / "@"), "/lib/x.so");
+  EXPECT_EQ(ReadFile(key / "ThreadingModel"), "Apartment");
+  SetValue(HKEY_CLASSES_ROOT, "CLSID\\{AB}\\InprocServer32", "", "short");
+  EXPECT_EQ(ReadFile(key / "@"), "short");
+}
+
+TEST_F(RegistryTest, RefusesWritesOutsideTheRoot) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"..\\escape", ""}, {"a\\..\\..\\escape", ""}, {"a/../../escape", ""}, {"a\\\\b", ""},
+      {"\\a", ""},        {"a", "../escape"},        {"a", "sub/value"},     {"a", ".."},
+  };
+  for (const auto& [path, value] : cases) {
+    SCOPED_TRACE(path + " / " + value);
+    try {
+      SetValue(HKEY_LOCAL_MACHINE, path, value, "x");
+      ADD_FAILURE() << "written";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Number(), errc::InvalidArgument);
+    }
+  }
+  EXPECT_FALSE(fs::exists(root_.Path().parent_path() / "escape"));
+  EXPECT_FALSE(fs::exists(root_ / "escape"));
+  EXPECT_THROW(DeleteKeyTree(HKEY_LOCAL_MACHINE, ""), Error);
+}
+
+TEST_F(RegistryTest, DeletesTreesAndOnlyParentsLeftEmpty) {
+  SetValue(HKEY_LOCAL_MACHINE, "software\\ours\\deep\\deeper", "", "x");
+  SetValue(HKEY_LOCAL_MACHINE, "software\\theirs", "", "y");
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ours");
+  DeleteEmptyKeys(HKEY_LOCAL_MACHINE, "software\\ours");
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "software\\ours"));
+  EXPECT_EQ(GetValue(HKEY_LOCAL_MACHINE, "software\\theirs"), "y");
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, "software\\theirs");
+  DeleteEmptyKeys(HKEY_LOCAL_MACHINE, "software\\theirs");
+  EXPECT_TRUE(fs::is_empty(root_.Path()));
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, "software\\never");  // missing: no failure
+}
+
+TEST(RegistryRootTest, DefaultsWhenUnset) {
+  test::ScopedEnv unset("ZELVIK_REGISTRY_DIR", std::nullopt);
+  EXPECT_EQ(RootDirectory(), "/var/lib/zelvik/registry");
+  test::ScopedEnv set("ZELVIK_REGISTRY_DIR", "/tmp/elsewhere");
+  EXPECT_EQ(RootDirectory(), "/tmp/elsewhere");
+}
+
+}  // namespace
+}  // namespace zelvik::registry
