@@ -7,6 +7,7 @@
 
 #include "platform/jet/JetCriteriaCheck.h"
 #include "platform/jet/JetModule.h"
+#include "platform/jet/JetSchema.h"
 #include "platform/jet/SqliteStatement.h"
 
 namespace zelvik::jet {
@@ -105,6 +106,11 @@ ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
     if (state_->context.sourceFailure) state_->RethrowSourceFailure();
     throw;
   }
+}
+
+ado::ResultSet JetDatabase::OpenSchema(int32_t schema,
+                                       const std::vector<Variant>& restrictions) const {
+  return SchemaRowset(state_->context.tables, schema, restrictions, state_->provider);
 }
 
 }  // namespace zelvik::jet

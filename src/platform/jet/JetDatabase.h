@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ado/ColumnInfo.h"
+#include "platform/ado/Provider.h"
 #include "platform/jet/JetTable.h"
 #include "zelvik/Variant.h"
 
@@ -30,6 +31,11 @@ class JetDatabase {
   // Fails with a zelvik::Error naming the provider and SQLite's reason;
   // an unknown table fails with errc::NoSuchTable.
   ado::ResultSet Execute(const std::string& jetSql, const std::vector<Variant>& parameters);
+  // The tables (ado::adSchemaTables) and columns (ado::adSchemaColumns)
+  // schema rowsets of the added tables, as Jet lists them: tables by type
+  // and name, columns by table and column name. Restrictions match names
+  // without regard to letter case; an empty or null entry restricts nothing.
+  ado::ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) const;
 
  private:
   struct State;

@@ -48,6 +48,8 @@ class Table {
   virtual std::unique_ptr<TableCursor> Scan(const std::vector<int>& columns) const = 0;
   // The row count when known without a scan, else -1.
   virtual int64_t KnownRowCount() const { return -1; }
+  // TABLE_TYPE in the tables schema rowset: "TABLE", "VIEW", "SYSTEM TABLE".
+  virtual std::string TableType() const { return "TABLE"; }
 };
 
 }  // namespace zelvik::jet
