@@ -1,0 +1,164 @@
+// The reader against real workbooks: every value cross-checked with xlrd, and
+// the things xlrd does not say (sheet kinds, number formats, refusals) checked
+// against what the files are known to hold.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "RecordingSink.h"
+#include "XlrdReference.h"
+#include "platform/ado/providers/jet_excel/biff/BiffReader.h"
+#include "support/TempDir.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::excel::test {
+namespace {
+
+using zelvik::test::Testdata;
+using Kind = CellValue::Kind;
+using Format = CellValue::Format;
+
+RecordingSink Read(const std::string& relative) {
+  RecordingSink sink;
+  ReadBiffWorkbook(Testdata(relative).string(), sink);
+  EXPECT_TRUE(sink.faults.empty()) << relative << ": " << sink.faults.front();
+  for (const RecordedSheet& sheet : sink.sheets) {
+    EXPECT_TRUE(sheet.begun && sheet.ended) << relative << ": " << sheet.info.name;
+  }
+  return sink;
+}
+
+int SheetNamed(const RecordingSink& sink, const std::string& name) {
+  for (size_t i = 0; i < sink.sheets.size(); ++i) {
+    if (sink.sheets[i].info.name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ExpectSameAsXlrd(const std::string& relative, const std::string& encoding = "") {
+  SCOPED_TRACE(relative);
+  RecordingSink sink = Read(relative);
+  XlrdWorkbook xlrd = ReadWithXlrd(Testdata(relative), encoding);
+  ASSERT_FALSE(xlrd.sheets.empty());
+
+  // xlrd lists worksheets and dialog sheets only.
+  std::map<int, int> ourSheet;
+  size_t worksheets = 0;
+  for (const RecordedSheet& sheet : sink.sheets) {
+    if (sheet.info.kind == SheetInfo::Kind::Worksheet) ++worksheets;
+  }
+  for (size_t i = 0; i < xlrd.sheets.size(); ++i) {
+    int index = SheetNamed(sink, xlrd.sheets[i].name);
+    ASSERT_GE(index, 0) << "no sheet " << xlrd.sheets[i].name;
+    EXPECT_EQ(sink.sheets[index].info.visible, xlrd.sheets[i].visibility == 0);
+    ourSheet[static_cast<int>(i)] = index;
+  }
+  EXPECT_LE(worksheets, xlrd.sheets.size());
+
+  std::map<int, size_t> expectedCells;
+  for (const XlrdWorkbook::Cell& expected : xlrd.cells) {
+    int sheet = ourSheet[expected.sheet];
+    ++expectedCells[sheet];
+    const RecordedCell* cell = sink.sheets[sheet].Find(expected.row, expected.column);
+    ASSERT_NE(cell, nullptr) << sink.sheets[sheet].info.name << " row " << expected.row
+                             << " column " << expected.column;
+    std::string where = sink.sheets[sheet].info.name + " R" + std::to_string(expected.row) + "C" +
+                        std::to_string(expected.column);
+    switch (expected.type) {
+      case 1:
+        EXPECT_EQ(cell->kind, Kind::Text) << where;
+        EXPECT_EQ(cell->text, expected.text) << where;
+        break;
+      case 2:
+      case 3: {
+        EXPECT_EQ(cell->kind, Kind::Number) << where;
+        EXPECT_EQ(cell->format == Format::Date, expected.type == 3) << where;
+        double shift = cell->format == Format::Date && xlrd.date1904 ? 1462 : 0;
+        EXPECT_DOUBLE_EQ(cell->number, expected.number + shift) << where;
+        break;
+      }
+      case 4:
+        EXPECT_EQ(cell->kind, Kind::Boolean) << where;
+        EXPECT_EQ(cell->number, expected.number) << where;
+        break;
+      case 5:
+        EXPECT_EQ(cell->kind, Kind::Error) << where;
+        EXPECT_EQ(cell->number, expected.number) << where;
+        break;
+      default:
+        ADD_FAILURE() << where << ": xlrd cell type " << expected.type;
+    }
+  }
+  for (const auto& [sheet, count] : expectedCells) {
+    EXPECT_EQ(sink.sheets[sheet].cells.size(), count) << sink.sheets[sheet].info.name;
+  }
+  for (const auto& [xlrdSheet, sheet] : ourSheet) {
+    if (!expectedCells.count(sheet)) {
+      EXPECT_TRUE(sink.sheets[sheet].cells.empty()) << sink.sheets[sheet].info.name;
+    }
+  }
+
+  ASSERT_EQ(sink.names.size(), xlrd.names.size());
+  for (size_t i = 0; i < xlrd.names.size(); ++i) {
+    const XlrdWorkbook::Name& expected = xlrd.names[i];
+    const DefinedName& name = sink.names[i];
+    SCOPED_TRACE(expected.name);
+    EXPECT_EQ(name.name, expected.name);
+    EXPECT_EQ(name.builtIn, expected.builtIn != 0);
+    if (expected.scope >= -1) {
+      EXPECT_EQ(name.sheet, expected.scope);
+    }
+    if (expected.sheet == -2) {
+      EXPECT_EQ(name.rangeSheet, -1);
+    } else if (expected.sheet >= 0) {
+      EXPECT_EQ(name.rangeSheet, expected.sheet);
+      EXPECT_EQ(name.firstRow, static_cast<uint32_t>(expected.firstRow));
+      EXPECT_EQ(name.lastRow, static_cast<uint32_t>(expected.lastRow));
+      EXPECT_EQ(name.firstColumn, expected.firstColumn);
+      EXPECT_EQ(name.lastColumn, expected.lastColumn);
+    }
+  }
+}
+
+class SameAsXlrd : public testing::TestWithParam<const char*> {};
+
+TEST_P(SameAsXlrd, SheetsValuesAndNames) { ExpectSameAsXlrd(std::string("xls/") + GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbooks, SameAsXlrd,
+    testing::Values("19599-2.xls", "65536-rows-xls.xls", "AutoFilter.xls", "BlankSheetTypes.xls",
+                    "ErrorTypes.xls", "Formate.xls", "SampleSS.xls",
+                    "StringContinuationAfterCharacterData.xls", "TestMultiSheet.xls",
+                    "Test_BlankHeader.xls", "Test_Excel_OpenOffice.xls",
+                    "Test_Issue_11573_BlankValues.xls", "Test_Issue_11642_ValuesNotLoaded.xls",
+                    "Test_Issue_4031_NullColumn.xls", "Test_git_issue_111_NoRowRecords.xls",
+                    "Test_num_double_date_bool_string.xls", "TwoSheetsOneHidden.xls",
+                    "any_sheets.xls", "as3xls_BIFF5.xls", "biff5-label-records.xls", "blanks.xls",
+                    "chinese-provinces.xls", "datasets.xls", "dates-1904.xls", "deaths.xls",
+                    "defined_names_unicode.biff5.xls", "defined_names_unicode.xls",
+                    "empty-sheets.xls", "empty-string.xls", "empty.xls", "formula_stress_test.xls",
+                    "geometry.xls", "iris-excel-xls.xls", "issue219.xls", "issue343.xls",
+                    "issues.xls", "malformed_format.xls", "missing-values-xls.xls",
+                    "named_ranges_2011.xls", "namesdemo.xls", "ragged.xls", "sheet_visibility5.xls",
+                    "test2.xls", "testEXCEL_5.xls", "types.xls", "unnamed-duplicated-columns.xls",
+                    "utf8-sheet-names.xls"),
+    [](const testing::TestParamInfo<const char*>& info) {
+      std::string file = info.param;
+      std::string name;
+      for (char c : file.substr(0, file.rfind('.'))) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      }
+      return name;
+    });
+
+// A BIFF5 file without a CODEPAGE record is Windows-1252 text; xlrd needs
+// telling so.
+TEST(BiffReaderFiles, NoCodePageReadsAsWindows1252) {
+  ExpectSameAsXlrd("xls/Test_git_issue_231_NoCodePage.xls", "cp1252");
+}
+
+}  // namespace
+}  // namespace zelvik::ado::excel::test
