@@ -1,0 +1,48 @@
+#include "support/modGlobal.h"
+#include "validator/MessageKeys.h"
+#include "validator/StringFunctions.h"
+#include "validator/ValidateDataSource.h"
+
+namespace zelvik::validator {
+
+namespace {
+
+// The value of a label=value piece: the text between its first "=" and the
+// next "=" or its end.
+std::string PieceValue(const std::vector<std::string>& pieces, size_t index) {
+  return Piece(Split(Piece(pieces, index), '='), 1);
+}
+
+}  // namespace
+
+void ValidateDataSource::BuildConnectionString() {
+  try {
+    if (SourceTypeInput_ == "0") {
+      std::vector<std::string> pieces = Split(SourceConnInput_, ';');
+      SourceServer_ = PieceValue(pieces, 1);
+      SourceDatabase_ = PieceValue(pieces, 2);
+      std::string user = PieceValue(pieces, 3);
+      std::string password = PieceValue(pieces, 4);
+      SourceConnString_ = "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + user +
+                          ";Password=" + password + ";Initial Catalog=" + SourceDatabase_ +
+                          ";Data Source=" + SourceServer_;
+    } else if (SourceTypeInput_ == "1") {
+      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1);
+      SourceConnString_ = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + SourceDatabase_ +
+                          ";Mode=ReadWrite;Persist Security Info=False";
+    } else if (SourceTypeInput_ == "2") {
+      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1);
+      SourceConnString_ = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + SourceDatabase_ +
+                          ";Extended Properties=Excel 8.0;";
+    } else {
+      CreateErrorInfoNode("S", "para", "", "", support::GetResString(keys::SourceTypeUnknown));
+      SourceConnString_.clear();
+    }
+  } catch (const std::exception&) {
+    CreateErrorInfoNode("S", "para", "", "",
+                        support::GetResString(keys::SourceDescriptionUnreadable));
+    SourceConnString_.clear();
+  }
+}
+
+}  // namespace zelvik::validator

@@ -1,0 +1,44 @@
+#include "support/modGlobal.h"
+#include "validator/MessageKeys.h"
+#include "validator/QueryValue.h"
+#include "validator/ValidateDataSource.h"
+
+namespace zelvik::validator {
+
+bool ValidateDataSource::CheckDatabaseTables() {
+  ado::Connection connection;
+  try {
+    connection.SetCursorLocation(ado::adUseClient);
+    bool verdict = true;
+    for (const xml::Node& fact : FactNodes_) {
+      std::string tableName = fact.GetAttribute("OuterSourcetable");
+      BuildTableQueries(tableName);
+      connection.Open(SourceConnString_, "", "", -1);
+      int16_t existenceCount = FirstValue(connection, TableExistsSql_).ToInt16();
+      connection.Close();
+      if (existenceCount == 1) {
+        connection.Open(SourceConnString_, "", "", -1);
+        std::shared_ptr<ado::Recordset> sample = connection.Execute(TableSampleSql_);
+        bool columnsMatch = CheckDatabaseColumns(tableName, fact, *sample, connection);
+        connection.Close();
+        if (!columnsMatch) verdict = false;
+      } else {
+        std::string errInfo = support::GetResString(keys::TableMissingBefore) + tableName;
+        CreateErrorInfoNode("T", "", tableName, "",
+                            errInfo + support::GetResString(keys::TableMissingAfter));
+        verdict = false;
+      }
+    }
+    return verdict;
+  } catch (const std::exception&) {
+    std::string errInfo = support::GetResString(keys::TableChecksFailed);
+    if (SourceTypeInput_ == "1") errInfo += support::GetResString(keys::TableChecksFailedFile);
+    CreateErrorInfoNode("S", "conn", "", "", errInfo);
+    // Closing a connection that is not open fails, and that failure reaches
+    // the driver, which adds its own record: callers rely on both records.
+    connection.Close();
+    return false;
+  }
+}
+
+}  // namespace zelvik::validator

@@ -1,0 +1,27 @@
+#include "validator/ValidateDataSource.h"
+
+namespace zelvik::validator {
+
+void ValidateDataSource::CreateErrorInfoNode(const std::string& ErrType,
+                                             const std::string& TypeValue,
+                                             const std::string& TableName,
+                                             const std::string& ColumnName,
+                                             const std::string& ErrInfo) {
+  Ref<xml::Document> document = ResultXmlDom();
+  // Fetched afresh: a document set through the property alone must work.
+  RootNode_ = document->DocumentElement();
+  ErrorNode_ = document->CreateElement("error");
+  // Readers take the attributes by position, so the order is the format.
+  const std::pair<const char*, const std::string*> attributes[] = {
+      {"ErrID", nullptr},        {"Type", &ErrType},          {"TypeValue", &TypeValue},
+      {"TableName", &TableName}, {"ColumnName", &ColumnName}, {"ErrInfo", &ErrInfo},
+  };
+  for (const auto& [name, value] : attributes) {
+    ErrorAttribute_ = document->CreateAttribute(name);
+    ErrorAttribute_.SetText(value == nullptr ? std::string() : *value);
+    ErrorNode_.SetAttributeNode(ErrorAttribute_);
+  }
+  RootNode_.AppendChild(ErrorNode_);
+}
+
+}  // namespace zelvik::validator

@@ -1,0 +1,38 @@
+#include "platform/sysdir/SystemDirectory.h"
+#include "support/modGlobal.h"
+#include "validator/MessageKeys.h"
+#include "validator/ValidateDataSource.h"
+
+namespace zelvik::validator {
+
+namespace {
+
+std::string SystemDirectory() {
+  char buffer[256] = {};
+  uint32_t length = sysdir::GetSystemDirectoryA(buffer, 255);
+  return std::string(buffer, std::min<uint32_t>(length, 255));
+}
+
+}  // namespace
+
+bool ValidateDataSource::LoadEtlConfig() {
+  ConfigFilePath_ = SystemDirectory() + "/ETLConfig.xml";
+  auto config = MakeRef<xml::Document>();
+  if (!config->Load(ConfigFilePath_)) {
+    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigNotLoaded));
+    return false;
+  }
+  xml::Node documentElement = config->DocumentElement();
+  try {
+    // The nodes keep the configuration document alive.
+    FactNodes_ = documentElement.SelectNodes("//fact");
+    if (!FactNodes_.empty()) return true;
+    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigWithoutFacts));
+    return false;
+  } catch (const std::exception&) {
+    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigReadFailed));
+    return false;
+  }
+}
+
+}  // namespace zelvik::validator

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelvik::validator {
+
+// Configured names reach SQL only in these forms, so that no name can
+// change what a query does.
+
+// [name] with every "]" doubled.
+std::string BracketedName(std::string_view name);
+// 'text' with every "'" doubled.
+std::string TextLiteral(std::string_view text);
+// N'text' with every "'" doubled.
+std::string UnicodeTextLiteral(std::string_view text);
+
+// The number of rows whose column is null (alsoEmptyText: or holds '').
+std::string NullCountSql(std::string_view table, std::string_view column, bool alsoEmptyText);
+// The number of all rows of the table.
+std::string RowCountSql(std::string_view table);
+
+}  // namespace zelvik::validator
