@@ -1,9 +1,6 @@
 #include "platform/xml/Document.h"
 
 #include <libxml/xmlsave.h>
-#include <strings.h>
-
-#include <cstring>
 
 #include "platform/xml/DocumentData.h"
 #include "platform/xml/ErrorCapture.h"
@@ -30,26 +27,6 @@ std::string CheckedName(std::string_view name) {
     throw Error(errc::InvalidArgument, "'" + text + "' is not a valid XML name", kSource);
   }
   return text;
-}
-
-// Members reachable by late binding.
-enum Member : DispId { kXml = 1, kLoadXml = 2, kLoad = 3 };
-
-struct MemberName {
-  const char* name;
-  Member id;
-};
-constexpr MemberName kMembers[] = {{"xml", kXml}, {"loadXML", kLoadXml}, {"load", kLoad}};
-
-// Callers may combine the kinds, as late-bound calls of property gets do.
-bool Includes(InvokeKind kind, InvokeKind wanted) {
-  return (static_cast<uint16_t>(kind) & static_cast<uint16_t>(wanted)) != 0;
-}
-
-void ExpectArguments(std::span<Variant> args, size_t count) {
-  if (args.size() != count) {
-    throw Error(errc::BadParameterCount, "wrong number of arguments", "DOMDocument");
-  }
 }
 
 }  // namespace
@@ -112,33 +89,22 @@ std::string Document::Xml() const {
                      static_cast<size_t>(xmlBufferLength(buffer.get())));
 }
 
-DispId Document::GetIdOfName(std::string_view name) const {
-  for (const MemberName& member : kMembers) {
-    if (name.size() == std::strlen(member.name) &&
-        strncasecmp(name.data(), member.name, name.size()) == 0) {
-      return member.id;
-    }
-  }
-  throw Error(errc::UnknownName, "DOMDocument has no member '" + std::string(name) + "'",
-              "DOMDocument");
-}
-
-Variant Document::Invoke(DispId id, InvokeKind kind, std::span<Variant> args) {
-  switch (id) {
-    case kXml:
-      if (!Includes(kind, InvokeKind::PropertyGet)) break;
-      ExpectArguments(args, 0);
-      return Variant(Xml());
-    case kLoadXml:
-      if (!Includes(kind, InvokeKind::Method)) break;
-      ExpectArguments(args, 1);
-      return Variant::Boolean(LoadXml(args[0].ToText()));
-    case kLoad:
-      if (!Includes(kind, InvokeKind::Method)) break;
-      ExpectArguments(args, 1);
-      return Variant::Boolean(Load(args[0].ToText()));
-  }
-  throw Error(errc::MemberNotFound, "DOMDocument has no such member", "DOMDocument");
+const com::MemberTable<Document>& Document::Members() {
+  static const com::MemberTable<Document> table{
+      "DOMDocument",
+      {
+          {1, "xml", InvokeKind::PropertyGet, 0,
+           [](Document& self, std::span<Variant>) { return Variant(self.Xml()); }},
+          {2, "loadXML", InvokeKind::Method, 1,
+           [](Document& self, std::span<Variant> args) {
+             return Variant::Boolean(self.LoadXml(args[0].ToText()));
+           }},
+          {3, "load", InvokeKind::Method, 1,
+           [](Document& self, std::span<Variant> args) {
+             return Variant::Boolean(self.Load(args[0].ToText()));
+           }},
+      }};
+  return table;
 }
 
 }  // namespace zelvik::xml

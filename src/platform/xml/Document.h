@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/Dispatch.h"
 #include "zelvik/Object.h"
 #include "zelvik/Variant.h"
 
@@ -72,14 +73,13 @@ class Node {
 // complete and synchronous. Parsing is safe: no network, no external
 // entities or DTDs, and a document with an internal DTD subset is refused as
 // unreadable. A document declared GB2312 is read as code page 936 (GBK).
-class Document : public Object {
+class Document : public com::Dispatchable<Document> {
  public:
   Document();
   ~Document() override;
 
-  std::string_view ClassName() const override { return "DOMDocument"; }
-  DispId GetIdOfName(std::string_view name) const override;
-  Variant Invoke(DispId id, InvokeKind kind, std::span<Variant> args) override;
+  // Late bound: "xml" (get), "loadXML" and "load".
+  static const com::MemberTable<Document>& Members();
 
   // Both replace the current tree on success; false (with ParseErrorReason
   // set) leaves the document empty.
