@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "RecordingSink.h"
 #include "XlrdReference.h"
@@ -158,6 +160,122 @@ INSTANTIATE_TEST_SUITE_P(
 // telling so.
 TEST(BiffReaderFiles, NoCodePageReadsAsWindows1252) {
   ExpectSameAsXlrd("xls/Test_git_issue_231_NoCodePage.xls", "cp1252");
+}
+
+struct SheetCase {
+  const char* file;
+  std::vector<std::tuple<std::string, SheetInfo::Kind, bool>> sheets;  // name, kind, visible
+};
+
+TEST(BiffReaderFiles, SheetNamesKindsAndVisibility) {
+  using K = SheetInfo::Kind;
+  const std::vector<SheetCase> cases = {
+      {"xls/BlankSheetTypes.xls",
+       {{"Sheet1", K::Worksheet, true},
+        {"Chart1", K::Chart, true},
+        {"Macro1", K::Macro, true},
+        {"Dialog1", K::Other, true}}},
+      {"xls/any_sheets.xls",
+       {{"Visible", K::Worksheet, true},
+        {"Hidden", K::Worksheet, false},
+        {"VeryHidden", K::Worksheet, false},
+        {"Chart", K::Chart, true}}},
+      {"xls/TwoSheetsOneHidden.xls",
+       {{"Sheet1", K::Worksheet, false}, {"Sheet2", K::Worksheet, true}}},
+      {"xls/sheet_visibility5.xls",
+       {{"Visible", K::Worksheet, true},
+        {"Hidden", K::Worksheet, false},
+        {"VeryHidden", K::Worksheet, false}}},
+      {"xls/19599-2.xls",
+       {{"\u6c47\u603b", K::Worksheet, true},
+        {"\u8ba2\u9605\u4e0a\u884c\u5217\u8868", K::Worksheet, true}}},
+      {"xls/Formate.xls",
+       {{"Bl\u00e4tt1", K::Worksheet, true},
+        {"\u00d6\u00c4\u00dc", K::Worksheet, true},
+        {"Bl\u00e4tt3", K::Worksheet, true},
+        {"Formate", K::Worksheet, true}}},
+  };
+  for (const SheetCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    RecordingSink sink = Read(c.file);
+    ASSERT_EQ(sink.sheets.size(), c.sheets.size());
+    for (size_t i = 0; i < c.sheets.size(); ++i) {
+      EXPECT_EQ(sink.sheets[i].info.name, std::get<0>(c.sheets[i]));
+      EXPECT_EQ(sink.sheets[i].info.kind, std::get<1>(c.sheets[i])) << i;
+      EXPECT_EQ(sink.sheets[i].info.visible, std::get<2>(c.sheets[i])) << i;
+    }
+  }
+}
+
+// What xlrd does not report: the used range that includes formatted blank
+// cells, text in code pages, the 1904 shift and the cells' formats.
+TEST(BiffReaderFiles, DimensionsTextAndDates) {
+  RecordingSink blankHeader = Read("xls/Test_BlankHeader.xls");
+  EXPECT_EQ(blankHeader.sheets[0].dimension, std::make_pair(87u, uint16_t{5}));  // to F88
+  EXPECT_EQ(blankHeader.sheets[0].Find(0, 0), nullptr);                          // row 1 is empty
+
+  RecordingSink rows = Read("xls/65536-rows-xls.xls");
+  EXPECT_EQ(rows.sheets[0].dimension, std::make_pair(65535u, uint16_t{0}));
+  ASSERT_EQ(rows.sheets[0].cells.size(), 2u);
+  EXPECT_EQ(rows.sheets[0].cells[0].row, 65534u);
+  EXPECT_EQ(rows.sheets[0].cells[1].row, 65535u);
+
+  RecordingSink empty = Read("xls/empty-sheets.xls");
+  EXPECT_FALSE(empty.sheets[0].dimension.has_value());
+  EXPECT_EQ(empty.sheets[1].dimension, std::make_pair(0u, uint16_t{1}));
+
+  RecordingSink chinese = Read("xls/chinese-provinces.xls");
+  ASSERT_NE(chinese.sheets[0].Find(1, 1), nullptr);
+  EXPECT_EQ(chinese.sheets[0].Find(1, 1)->text, "\u5b89\u5fbd\u7701");
+
+  // BIFF5 text in Windows-1252.
+  RecordingSink biff5 = Read("xls/malformed_format.xls");
+  ASSERT_NE(biff5.sheets[0].Find(34, 1), nullptr);
+  EXPECT_EQ(biff5.sheets[0].Find(34, 1)->text, "Festivit\u00e0 calendario");
+
+  // 2000-01-01 in a 1904 workbook, as a 1900-based serial.
+  RecordingSink dates = Read("xls/dates-1904.xls");
+  ASSERT_EQ(dates.sheets[0].cells.size(), 5u);
+  for (const RecordedCell& cell : dates.sheets[0].cells) {
+    EXPECT_EQ(cell.format, Format::Date);
+    EXPECT_DOUBLE_EQ(std::floor(cell.number), 36526);
+  }
+
+  RecordingSink kinds = Read("xls/empty-string.xls");
+  ASSERT_EQ(kinds.sheets[0].cells.size(), 2u);
+  EXPECT_EQ(kinds.sheets[0].cells[0].kind, Kind::Text);
+  EXPECT_EQ(kinds.sheets[0].cells[0].text, "");
+  EXPECT_EQ(kinds.sheets[0].cells[1].kind, Kind::Boolean);
+}
+
+TEST(BiffReaderFiles, UnreadableFilesFailWithTheReason) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"xls/as3xls_BIFF2.xls", "this workbook format (BIFF2/3/4) is not supported"},
+      {"xls/as3xls_BIFF3.xls", "this workbook format (BIFF2/3/4) is not supported"},
+      {"xls/as3xls_BIFF4.xls", "this workbook format (BIFF2/3/4) is not supported"},
+      {"xls/CRLFX5_2.XLS", "this workbook format (BIFF2/3/4) is not supported"},
+      {"broken/Test_git_issue_242_xor_pwd_password.xls", "the workbook is protected by a password"},
+      {"broken/Test_git_issue_242_std_rc4_pwd_password.xls",
+       "the workbook is protected by a password"},
+      {"broken/agile_AES128_SHA1_CBC_pwd_password.xlsx", "the workbook is encrypted"},
+      {"broken/too_small.xls", "not a workbook"},
+      {"broken/TestFail_Binary.xls", "not a workbook"},
+      {"broken/xls2csv_ole_ole2_fread_327.xls", "not a workbook"},
+      {"broken/no-such-file.xls", "cannot open the file"},
+  };
+  for (const auto& [file, reason] : cases) {
+    SCOPED_TRACE(file);
+    RecordingSink sink;
+    try {
+      ReadBiffWorkbook(Testdata(file).string(), sink);
+      ADD_FAILURE() << "read without failing";
+    } catch (const Error& error) {
+      EXPECT_NE(error.Description().find(reason), std::string::npos) << error.Description();
+      EXPECT_NE(error.Description().find(Testdata(file).string()), std::string::npos);
+      EXPECT_EQ(error.Number(), errc::DataAccess);
+    }
+    EXPECT_TRUE(sink.sheets.empty());
+  }
 }
 
 }  // namespace

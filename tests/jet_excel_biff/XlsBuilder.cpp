@@ -117,9 +117,8 @@ void WriteCompoundFile(const std::filesystem::path& path,
     gsf_output_close(child);
     g_object_unref(child);
   }
-  gsf_output_close(GSF_OUTPUT(root));
+  gsf_output_close(GSF_OUTPUT(root));  // closes the file too
   g_object_unref(root);
-  gsf_output_close(file);
   g_object_unref(file);
 }
 
