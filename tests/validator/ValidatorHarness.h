@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/xml/Document.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "validator/ValidateDataSource.h"
+
+namespace zelvik::validator {
+
+// Reaches the validator's private state and operations for the tests.
+class ValidateDataSourcePeer {
+ public:
+  explicit ValidateDataSourcePeer(ValidateDataSource& validator) : v_(validator) {}
+
+  const std::string& SourceConnString() const { return v_.SourceConnString_; }
+  const std::string& SourceServer() const { return v_.SourceServer_; }
+  const std::string& SourceDatabase() const { return v_.SourceDatabase_; }
+  const std::string& TableExistsSql() const { return v_.TableExistsSql_; }
+  const std::string& TableSampleSql() const { return v_.TableSampleSql_; }
+  const std::string& NullCheckSql() const { return v_.NullCheckSql_; }
+  const std::string& ConfigFilePath() const { return v_.ConfigFilePath_; }
+  const std::vector<xml::Node>& FactNodes() const { return v_.FactNodes_; }
+  const xml::Node& RootNode() const { return v_.RootNode_; }
+
+  void BuildConnectionString() { v_.BuildConnectionString(); }
+  void BuildTableQueries(const std::string& tableName) { v_.BuildTableQueries(tableName); }
+  static TypeClassMap CreateTypeClassMap() { return ValidateDataSource::CreateTypeClassMap(); }
+  bool LoadEtlConfig() { return v_.LoadEtlConfig(); }
+
+ private:
+  ValidateDataSource& v_;
+};
+
+}  // namespace zelvik::validator
+
+namespace zelvik::test {
+
+// A record as "Type|TypeValue|TableName|ColumnName|ErrInfo"; ErrID must be
+// empty and the six attributes in their fixed order, else the record reads
+// "bad record: ...".
+std::vector<std::string> Records(const xml::Document& document);
+
+struct Validation {
+  bool verdict;
+  std::vector<std::string> records;
+};
+
+// A system directory of its own holding ETLConfig.xml, the marked message
+// catalogue, and a fresh result document per run.
+class ValidatorHarness {
+ public:
+  ValidatorHarness();
+
+  const TempDir& Dir() const { return dir_; }
+  void WriteConfig(const std::string& xml) const;
+  // InitializePara with a fresh "<root></root>" document, then the driver.
+  Validation Run(const std::string& sourceConn, const std::string& sourceType,
+                 bool showForm = false) const;
+
+ private:
+  TempDir dir_;
+  ScopedEnv systemDir_;
+};
+
+// "<ETL>" + facts + "</ETL>".
+std::string Config(const std::string& facts);
+// <fact OuterSourcetable="table">columns</fact>, the name written as XML text.
+std::string Fact(const std::string& table, const std::string& columns);
+// <field outersource=... sourcetype=... isnull=... length=... />.
+std::string FieldXml(const std::string& column, const std::string& sourceType,
+                     const std::string& isNull, const std::string& length);
+
+// Creates an SQLite database file by running the statements.
+void CreateSqliteFile(const std::filesystem::path& path, const std::string& sql);
+
+}  // namespace zelvik::test

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "validator/ValidatorHarness.h"
+#include "windows/MessageForm.h"
+
+namespace zelvik::validator {
+namespace {
+
+using test::Config;
+using test::Fact;
+using test::FieldXml;
+
+// Sheets of the generated workbook: Sales (Region text with one empty
+// text, Amount numbers, Day dates, Note text with one blank cell, Code
+// text), Empty (a header row only), "My Sheet" (listed as 'My Sheet$'), and
+// the workbook-level name Prices.
+class WorkbookChecksTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    directory_ = new test::TempDir();
+    std::string command = std::string("/usr/bin/python3 ") + ZELVIK_SOURCE_DIR +
+                          "/tests/validator/make_workbook.py " + Book();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  static void TearDownTestSuite() { delete directory_; }
+  static std::string Book() { return (*directory_ / "book.xlsx").string(); }
+
+  test::Validation Run(const std::string& facts, bool showForm = false) {
+    harness_.WriteConfig(Config(facts));
+    return harness_.Run("S;Data Source=" + Book(), "2", showForm);
+  }
+
+  static test::TempDir* directory_;
+  test::ValidatorHarness harness_;
+};
+
+test::TempDir* WorkbookChecksTest::directory_ = nullptr;
+
+std::string C(const std::string& sheet, const std::string& column, const std::string& ending) {
+  return "C||" + sheet + "|" + column + "|<S00099>" + sheet + "<00015>" + column + ending;
+}
+std::string Missing(const std::string& sheet, const std::string& column) {
+  return "C||" + sheet + "|" + column + "|<S00099>" + sheet + "<00025>" + column + "！";
+}
+std::string MissingSheet(const std::string& sheet) {
+  return "T||" + sheet + "||<S00099>" + sheet + "<00011>";
+}
+
+struct SheetCase {
+  const char* name;
+  std::string facts;
+  bool verdict;
+  std::vector<std::string> records;
+  friend void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SheetCases : public WorkbookChecksTest, public testing::WithParamInterface<SheetCase> {};
+
+TEST_P(SheetCases, ReportsSheetsAndColumns) {
+  const SheetCase& c = GetParam();
+  test::Validation result = Run(c.facts);
+  EXPECT_EQ(result.records, c.records);
+  EXPECT_EQ(result.verdict, c.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetCases,
+    testing::Values(
+        SheetCase{
+            "EveryColumnMatches",
+            Fact("Sales", FieldXml("Amount", "DEC", "0", "") + FieldXml("Day", "date", "0", "") +
+                              FieldXml("Code", "CHAR", "0", "")),
+            true,
+            {}},
+        SheetCase{"SheetAndColumnNamesMatchInAnyCaseAndBlanksAroundTheColumn",
+                  Fact("SALES", FieldXml(" amount ", "DEC", "1", "")),
+                  true,
+                  {}},
+        SheetCase{
+            "CharInAnyCaseIsNeverComparedWithTheType",
+            Fact("Sales", FieldXml("Amount", "ChAr", "0", "") + FieldXml("Day", "char", "1", "")),
+            true,
+            {}},
+        SheetCase{
+            "EveryOtherClassIsCompared",
+            Fact("Sales", FieldXml("Amount", "INT", "0", "") + FieldXml("Region", "DEC", "0", "") +
+                              FieldXml("Code", "TEXT", "1", "")),
+            false,
+            {C("Sales", "Amount", "<00016>"), C("Sales", "Region", "<00016>"),
+             C("Sales", "Code", "<00016>")}},
+        SheetCase{
+            "EmptyTextsAndNullsOfCharColumns",
+            Fact("Sales", FieldXml("Region", "CHAR", "0", "") + FieldXml("Note", "CHAR", "0", "") +
+                              FieldXml("Note", "CHAR", "1", "")),
+            false,
+            {C("Sales", "Region", "<00042>"), C("Sales", "Note", "<00042>")}},
+        SheetCase{"MissingColumnWhateverItsRule",
+                  Fact("Sales", FieldXml("Nope", "CHAR", "1", "") +
+                                    "<field caltype=\"NOTAKE\" outersource=\"Gone\"/>" +
+                                    "<Field caltype=\"\" outersource=\"Gone\"/>"),
+                  false,
+                  {Missing("Sales", "Nope")}},
+        SheetCase{"NamedRangeApostropheNameAndTrailingBlankAreNoSheets",
+                  Fact("Prices", "") + Fact("My Sheet", "") + Fact("Sales ", ""),
+                  false,
+                  {MissingSheet("Prices"), MissingSheet("My Sheet"), MissingSheet("Sales ")}},
+        SheetCase{
+            "SheetWithoutDataRowsIsOnlyCheckedForPresence",
+            Fact("Empty", FieldXml("Col1", "INT", "0", "") + FieldXml("Nope", "INT", "0", "")),
+            false,
+            {Missing("Empty", "Nope")}},
+        SheetCase{"MissingSheetThenAFullCheckOfTheNext",
+                  Fact("Ghost", FieldXml("Nope", "CHAR", "0", "")) +
+                      Fact("Sales", FieldXml("Amount", "DATE", "0", "")),
+                  false,
+                  {MissingSheet("Ghost"), C("Sales", "Amount", "<00016>")}},
+        SheetCase{"TwoFactsOnOneSheetBothReport",
+                  Fact("Sales", FieldXml("Nope", "CHAR", "0", "")) +
+                      Fact("Sales", FieldXml("Nope", "CHAR", "0", "")),
+                  false,
+                  {Missing("Sales", "Nope"), Missing("Sales", "Nope")}},
+        // Comparing a numeric column with '' is a type mismatch for the
+        // workbook driver: the query fails and ends the sheet checks.
+        SheetCase{"FailingNullCheckEndsTheChecks",
+                  Fact("Sales", FieldXml("Nope", "CHAR", "0", "")) +
+                      Fact("Sales", FieldXml("Amount", "CHAR", "0", "")) + Fact("Ghost", ""),
+                  false,
+                  {Missing("Sales", "Nope"), "S|conn|||<00012>"}},
+        SheetCase{"ColumnDefinitionWithoutLengthEndsTheChecks",
+                  Fact("Sales",
+                       "<field caltype=\"\" outersource=\"Code\" sourcetype=\"CHAR\" "
+                       "isnull=\"0\"/>"),
+                  false,
+                  {"S|conn|||<00012>"}},
+        SheetCase{"FactWithoutSheetNameEndsTheChecks",
+                  "<fact/>" + Fact("Ghost", ""),
+                  false,
+                  {"S|conn|||<00012>"}}),
+    [](const testing::TestParamInfo<SheetCase>& info) { return info.param.name; });
+
+TEST_F(WorkbookChecksTest, ProgressLabelNamesEachSheetOnlyInInteractiveMode) {
+  windows::MessageForm& form = windows::MessageForm::Default();
+  form.Unload();
+  Run(Fact("Ghost", "") + Fact("Sales", ""), false);
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(form.lblMessage.Caption(), "Label1");
+
+  test::Validation result = Run(Fact("Ghost", "") + Fact("Sales", ""), true);
+  EXPECT_EQ(result.records, std::vector<std::string>{MissingSheet("Ghost")});
+  EXPECT_EQ(form.lblMessage.Caption(), "<00036>Sales");
+  form.Unload();
+}
+
+}  // namespace
+}  // namespace zelvik::validator
