@@ -29,10 +29,20 @@ std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
   throw Error(number, description, kSource);
 }
 
+// QualifiedName(name, ns) == wanted, without building the name: records are
+// written and read by the thousand.
+bool HasName(const xmlChar* name, const xmlNs* ns, std::string_view wanted) {
+  std::string_view local(reinterpret_cast<const char*>(name));
+  if (ns == nullptr || ns->prefix == nullptr) return local == wanted;
+  std::string_view prefix(reinterpret_cast<const char*>(ns->prefix));
+  return wanted.size() == prefix.size() + 1 + local.size() && wanted.starts_with(prefix) &&
+         wanted[prefix.size()] == ':' && wanted.ends_with(local);
+}
+
 xmlAttrPtr FindAttribute(xmlNodePtr element, std::string_view name) {
   for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
        attribute = attribute->next) {
-    if (QualifiedName(attribute->name, attribute->ns) == name) return attribute;
+    if (HasName(attribute->name, attribute->ns, name)) return attribute;
   }
   return nullptr;
 }
