@@ -9,7 +9,7 @@ namespace zelvik::ado {
 
 // A connection string split into its key=value pairs. Keys match without
 // regard to letter case; values keep their text (a braced or quoted value
-// loses its braces or quotes).
+// loses its braces or quotes). A key given twice keeps its last value.
 class ConnectionString {
  public:
   static ConnectionString Parse(const std::string& text);
@@ -17,6 +17,10 @@ class ConnectionString {
   std::optional<std::string> Find(const std::string& key) const;
   std::string Get(const std::string& key, const std::string& fallback = {}) const;
   const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
+  // Replaces the value of `key` (any letter case), or adds the pair.
+  void Set(const std::string& key, std::string value);
+  // The pairs as key=value text, without any password (for messages).
+  std::string WithoutPassword() const;
 
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;

@@ -96,6 +96,12 @@ ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
   state_->context.sourceFailure = nullptr;
   try {
     SqliteStatement statement(state_->db, sql, state_->provider);
+    // The sources are only read; nothing may change the tables or the engine.
+    if (sqlite3_stmt_readonly(statement.Get()) == 0) {
+      throw Error(errc::DataAccess,
+                  state_->provider + ": the source is read-only and the statement would change it",
+                  state_->provider);
+    }
     statement.Bind(parameters);
     CheckCriteriaTypes(state_->db, sql, parameters, state_->context, state_->provider);
     std::vector<ado::ColumnInfo> columns;

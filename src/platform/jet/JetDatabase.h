@@ -28,8 +28,9 @@ class JetDatabase {
 
   // Tables are found by name without regard to letter case.
   void AddTable(std::shared_ptr<const Table> table);
-  // Fails with a zelvik::Error naming the provider and SQLite's reason;
-  // an unknown table fails with errc::NoSuchTable.
+  // Runs one statement that only reads. Fails with a zelvik::Error naming
+  // the provider and SQLite's reason; an unknown table fails with
+  // errc::NoSuchTable, a statement that would write fails as well.
   ado::ResultSet Execute(const std::string& jetSql, const std::vector<Variant>& parameters);
   // The tables (ado::adSchemaTables) and columns (ado::adSchemaColumns)
   // schema rowsets of the added tables, as Jet lists them: tables by type

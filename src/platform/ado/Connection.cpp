@@ -1,0 +1,72 @@
+#include "platform/ado/Connection.h"
+
+#include "platform/ado/ConnectionString.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado {
+namespace {
+
+constexpr const char* kSource = "Connection";
+// The data access layer's "operation is not allowed when the object is open".
+constexpr int32_t kObjectOpen = static_cast<int32_t>(0x800A0E79);
+
+// Providers do not put passwords into their descriptions; this keeps it so
+// even when one echoes a value it was given.
+std::string WithoutSecret(std::string text, const std::string& secret) {
+  if (secret.empty()) return text;
+  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 4)) {
+    text.replace(at, secret.size(), "****");
+  }
+  return text;
+}
+
+}  // namespace
+
+Connection::~Connection() = default;
+
+void Connection::Open(const std::string& connectionString, const std::string& user,
+                      const std::string& password, int32_t options) {
+  if (IsOpen()) {
+    throw Error(kObjectOpen, "The connection is already open", kSource);
+  }
+  ConnectionString parsed = ConnectionString::Parse(connectionString);
+  if (!user.empty()) parsed.Set("User ID", user);
+  if (!password.empty()) parsed.Set("Password", password);
+  // Without Provider= the data access layer goes through ODBC.
+  const std::string providerName = parsed.Get("Provider", "MSDASQL");
+  const std::string secret = parsed.Find("Password").value_or(parsed.Get("PWD"));
+  try {
+    session_ = CreateProvider(providerName)->Open(parsed);
+  } catch (const Error& e) {
+    throw Error(e.Number(), WithoutSecret(e.Description(), secret), e.Source());
+  }
+  description_ = parsed.WithoutPassword();
+}
+
+void Connection::Close() {
+  if (!IsOpen()) {
+    throw Error(errc::ObjectClosed, "The connection is not open", kSource);
+  }
+  session_.reset();
+  description_.clear();
+}
+
+ProviderSession& Connection::Session() {
+  if (!IsOpen()) {
+    throw Error(errc::ObjectClosed, "The connection is not open", kSource);
+  }
+  return *session_;
+}
+
+std::shared_ptr<Recordset> Connection::Execute(const std::string& commandText,
+                                               const std::vector<Variant>& parameters,
+                                               int32_t options) {
+  return std::make_shared<Recordset>(Session().Execute(commandText, parameters));
+}
+
+std::shared_ptr<Recordset> Connection::OpenSchema(int32_t schema,
+                                                  const std::vector<Variant>& restrictions) {
+  return std::make_shared<Recordset>(Session().OpenSchema(schema, restrictions));
+}
+
+}  // namespace zelvik::ado

@@ -1,0 +1,120 @@
+#include "platform/ado/ConnectionString.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "zelvik/Error.h"
+
+namespace zelvik::ado {
+namespace {
+
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool IsPasswordKey(std::string_view key) {
+  for (std::string_view secret :
+       {"Password", "PWD", "Jet OLEDB:Database Password", "Jet OLEDB:New Database Password"}) {
+    if (SameKey(key, secret)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ConnectionString ConnectionString::Parse(const std::string& text) {
+  ConnectionString result;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t equals = text.find_first_of("=;", i);
+    if (equals == std::string::npos || text[equals] == ';') {
+      const size_t end = equals == std::string::npos ? text.size() : equals;
+      if (!Trimmed(std::string_view(text).substr(i, end - i)).empty()) {
+        throw Error(errc::InvalidArgument,
+                    "The connection string is malformed: a part has no \"=\" after its key",
+                    "ConnectionString");
+      }
+      i = end + 1;
+      continue;
+    }
+    std::string key = Trimmed(std::string_view(text).substr(i, equals - i));
+    size_t j = equals + 1;
+    while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+    std::string value;
+    const char open = j < text.size() ? text[j] : '\0';
+    if (open == '{' || open == '"' || open == '\'') {
+      // Braced or quoted: the closing character doubled stands for itself.
+      const char close = open == '{' ? '}' : open;
+      size_t k = j + 1;
+      bool closed = false;
+      for (; k < text.size(); ++k) {
+        if (text[k] != close) {
+          value += text[k];
+        } else if (k + 1 < text.size() && text[k + 1] == close) {
+          value += close;
+          ++k;
+        } else {
+          closed = true;
+          ++k;
+          break;
+        }
+      }
+      if (!closed) {
+        throw Error(errc::InvalidArgument,
+                    "The connection string is malformed: the value of '" + key + "' is not closed",
+                    "ConnectionString");
+      }
+      while (k < text.size() && text[k] != ';') ++k;
+      i = k + 1;
+    } else {
+      const size_t end = std::min(text.find(';', equals + 1), text.size());
+      value = text.substr(equals + 1, end - equals - 1);
+      i = end + 1;
+    }
+    if (!key.empty()) result.Set(key, std::move(value));
+  }
+  return result;
+}
+
+std::optional<std::string> ConnectionString::Find(const std::string& key) const {
+  for (const auto& [name, value] : pairs_) {
+    if (SameKey(name, key)) return value;
+  }
+  return std::nullopt;
+}
+
+std::string ConnectionString::Get(const std::string& key, const std::string& fallback) const {
+  return Find(key).value_or(fallback);
+}
+
+void ConnectionString::Set(const std::string& key, std::string value) {
+  for (auto& [name, old] : pairs_) {
+    if (SameKey(name, key)) {
+      old = std::move(value);
+      return;
+    }
+  }
+  pairs_.emplace_back(key, std::move(value));
+}
+
+std::string ConnectionString::WithoutPassword() const {
+  std::string text;
+  for (const auto& [key, value] : pairs_) {
+    if (IsPasswordKey(key)) continue;
+    if (!text.empty()) text += ';';
+    text += key + '=' + value;
+  }
+  return text;
+}
+
+}  // namespace zelvik::ado

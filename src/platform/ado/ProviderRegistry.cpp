@@ -1,0 +1,79 @@
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include "platform/ado/Provider.h"
+#include "platform/ado/providers/jet/JetOleDbProvider.h"
+#include "platform/ado/providers/sqlite/SqliteProvider.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado {
+namespace {
+
+struct Entry {
+  std::string name;
+  ProviderFactory factory;
+};
+
+std::string Folded(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, Entry> entries;  // by folded name
+};
+
+void Add(Registry& registry, const std::string& name, ProviderFactory factory) {
+  std::lock_guard lock(registry.mutex);
+  registry.entries[Folded(name)] = Entry{name, std::move(factory)};
+}
+
+// Every provider this build brings, in one list.
+void AddBuiltinProviders(Registry& registry) {
+  Add(registry, "SQLite", [] { return MakeSqliteProvider(); });
+  Add(registry, "Microsoft.Jet.OLEDB.4.0", [] { return MakeJetOleDbProvider(); });
+}
+
+// The built-ins come first, so that a provider registered later replaces one.
+Registry& TheRegistry() {
+  static Registry registry;
+  static std::once_flag once;
+  std::call_once(once, [] { AddBuiltinProviders(registry); });
+  return registry;
+}
+
+}  // namespace
+
+void RegisterProvider(const std::string& name, ProviderFactory factory) {
+  Add(TheRegistry(), name, std::move(factory));
+}
+
+std::unique_ptr<Provider> CreateProvider(const std::string& name) {
+  Registry& registry = TheRegistry();
+  ProviderFactory factory;
+  {
+    std::lock_guard lock(registry.mutex);
+    auto found = registry.entries.find(Folded(name));
+    if (found == registry.entries.end()) {
+      throw Error(errc::ClassNotRegistered,
+                  "The provider '" + name + "' cannot be found: this build does not include it",
+                  "Provider");
+    }
+    factory = found->second.factory;
+  }
+  return factory();
+}
+
+std::vector<std::string> ProviderNames() {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  std::vector<std::string> names;
+  for (const auto& [folded, entry] : registry.entries) names.push_back(entry.name);
+  return names;
+}
+
+}  // namespace zelvik::ado

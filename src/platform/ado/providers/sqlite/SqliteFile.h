@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace zelvik::ado::sqlite {
+
+// True when the file at `path` starts with SQLite's header.
+bool HasSqliteHeader(const std::string& path);
+
+// An open SQLite file, closed when it goes. Opening checks that the file
+// exists, is an SQLite database and can be read, so that a missing, empty,
+// foreign, damaged or locked file fails here, with `provider` and the path
+// in the description.
+class SqliteFile {
+ public:
+  SqliteFile(const std::string& path, bool readOnly, const std::string& provider);
+  ~SqliteFile();
+  SqliteFile(const SqliteFile&) = delete;
+  SqliteFile& operator=(const SqliteFile&) = delete;
+
+  sqlite3* Get() const noexcept { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace zelvik::ado::sqlite
