@@ -123,7 +123,7 @@ bool FirstArea(ByteReader formula, int biff, const SheetReferences& references, 
 
 }  // namespace
 
-DefinedName ReadDefinedName(ByteReader body, int biff, CodePageDecoder& text,
+DefinedName ReadDefinedName(ByteReader body, int biff, const CodePageDecoder& text,
                             const SheetReferences& references, size_t sheetCount) {
   DefinedName name;
   uint16_t options = body.U16();

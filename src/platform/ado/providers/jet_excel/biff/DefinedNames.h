@@ -25,7 +25,7 @@ struct SheetReferences {
 
 // Decodes one NAME record. rangeSheet stays -1 unless the formula starts with
 // a reference to a cell range on a sheet of this workbook.
-DefinedName ReadDefinedName(ByteReader body, int biff, CodePageDecoder& text,
+DefinedName ReadDefinedName(ByteReader body, int biff, const CodePageDecoder& text,
                             const SheetReferences& references, size_t sheetCount);
 
 }  // namespace zelvik::ado::excel::biff
