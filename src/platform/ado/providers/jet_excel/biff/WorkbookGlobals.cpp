@@ -37,7 +37,8 @@ void ForEachGlobalRecord(std::span<const uint8_t> stream, Visit&& visit) {
   Record record;
   records.Next(record);  // the BOF, checked by the caller
   while (records.Next(record)) {
-    if (record.id == record::Eof) return;
+    // A BOF here means the globals ended without their EOF.
+    if (record.id == record::Eof || record.id == record::Bof) return;
     visit(record, records);
   }
 }
