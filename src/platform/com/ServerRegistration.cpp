@@ -65,7 +65,8 @@ std::string ModulePathOf(const void* address) {
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
     throw Error(errc::Fail, "cannot tell which module holds this code", "ServerRegistration");
   }
-  return std::filesystem::weakly_canonical(info.dli_fname).string();
+  // Kept as loaded, symbolic links and all, so that the versioned name stays out.
+  return std::filesystem::absolute(info.dli_fname).lexically_normal().string();
 }
 
 int32_t RunRegistrationStep(const std::function<void()>& step) noexcept {

@@ -1,0 +1,91 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "entry/ClassTable.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/CreateObject.h"
+#include "platform/registry/Registry.h"
+#include "support/RegisteredEnvironment.h"
+
+namespace zelvik::entry {
+namespace {
+
+using registry::HKEY_CLASSES_ROOT;
+
+std::string RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+  pclose(pipe);
+  return output;
+}
+
+TEST(ExportsTest, LibraryExportsTheFourServerFunctionsAndNoneOfItsOwnCode) {
+  std::string symbols =
+      RunCommand("nm -D --defined-only --demangle '" + test::LibraryPath().string() + "'");
+  ASSERT_FALSE(symbols.empty());
+  for (const char* name :
+       {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"}) {
+    EXPECT_NE(symbols.find(std::string(" T ") + name + "\n"), std::string::npos) << name;
+  }
+  EXPECT_EQ(symbols.find("zelvik::"), std::string::npos) << symbols;
+}
+
+TEST(ExportsTest, RegistrationWritesTheClassesAndTheTypeLibrary) {
+  test::RegisteredEnvironment environment;
+  for (const auto& entry : Classes()) {
+    SCOPED_TRACE(entry.progId);
+    std::string classKey = "CLSID\\" + std::string(entry.clsid);
+    EXPECT_EQ(registry::GetValue(HKEY_CLASSES_ROOT, std::string(entry.progId) + "\\CLSID"),
+              std::string(entry.clsid));
+    EXPECT_EQ(registry::GetValue(HKEY_CLASSES_ROOT, classKey + "\\InprocServer32"),
+              test::LibraryPath().string());
+    EXPECT_EQ(registry::GetValue(HKEY_CLASSES_ROOT, classKey + "\\TypeLib"),
+              std::string(kTypeLibraryId));
+  }
+  std::string library = "TypeLib\\" + std::string(kTypeLibraryId) + "\\1.0";
+  EXPECT_EQ(registry::GetValue(HKEY_CLASSES_ROOT, library), "Zelvik");
+  EXPECT_EQ(registry::GetValue(HKEY_CLASSES_ROOT, library + "\\0\\linux64"),
+            test::LibraryPath().string());
+
+  test::UnregisterModule(test::LibraryPath());
+  EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, "Zelvik.ValidateDataSource"));
+  EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
+  EXPECT_TRUE(registry::KeyExists(HKEY_CLASSES_ROOT, "CLSID"))
+      << "the maker's classes are still registered";
+}
+
+TEST(ExportsTest, ClassObjectsOfTheLibrary) {
+  void* library = dlopen(test::LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto getClassObject =
+      reinterpret_cast<com::DllGetClassObjectFunction>(dlsym(library, "DllGetClassObject"));
+  auto canUnload =
+      reinterpret_cast<com::DllCanUnloadNowFunction>(dlsym(library, "DllCanUnloadNow"));
+  ASSERT_NE(getClassObject, nullptr);
+  ASSERT_NE(canUnload, nullptr);
+
+  Object* factory = nullptr;
+  ASSERT_EQ(getClassObject(std::string(kValidateDataSourceClsid).c_str(), &factory), 0);
+  Ref<Object> validator =
+      factory->Invoke(com::kCreateInstanceId, InvokeKind::Method, {}).AsObject();
+  factory->Release();
+  ASSERT_TRUE(validator);
+  EXPECT_EQ(validator->ClassName(), "ValidateDataSource");
+  EXPECT_EQ(canUnload(), 1);
+  validator.Reset();
+  EXPECT_EQ(canUnload(), 0);
+
+  EXPECT_EQ(getClassObject("{00000000-0000-0000-0000-000000000000}", &factory),
+            com::ClassNotAvailable);
+  EXPECT_EQ(factory, nullptr);
+}
+
+}  // namespace
+}  // namespace zelvik::entry

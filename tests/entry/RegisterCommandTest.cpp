@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/registry/Registry.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+namespace zelvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTool = fs::path(ZELVIK_BINARY_DIR) / "tools/zelvik/zelvik";
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+Outcome RunTool(const std::string& arguments) {
+  std::string command = "'" + kTool.string() + "' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Every directory and file below root, with the files' contents.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      entries[name + "/"] = "";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      entries[name] = content.str();
+    }
+  }
+  return entries;
+}
+
+TEST(RegisterCommandTest, UnregisterLeavesTheRegistryAsItWas) {
+  test::TempDir registry;
+  // Someone else's keys, one of them a provider key register would write.
+  registry.Write("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/9.0/Excel/Path", "/opt/sheets");
+  registry.Write("HKEY_CLASSES_ROOT/CLSID/{11111111-2222-3333-4444-555555555555}/@", "Other");
+  registry.Write("HKEY_CLASSES_ROOT/Other.Thing/CLSID/@", "{11111111-2222-3333-4444-555555555555}");
+  auto before = Snapshot(registry.Path());
+
+  auto registered = RunTool("register --registry-dir '" + registry.Path().string() + "'");
+  ASSERT_EQ(registered.status, 0) << registered.output;
+  {
+    test::ScopedEnv env("ZELVIK_REGISTRY_DIR", registry.Path().string());
+    using registry::HKEY_CLASSES_ROOT;
+    using registry::HKEY_LOCAL_MACHINE;
+    for (const char* progId : {"Zelvik.ZelvikDll", "Zelvik.ValidateDataSource",
+                               "Harlune.Morv.Framework.Resource.ResourceServiceWrapper"}) {
+      EXPECT_TRUE(registry::GetValue(HKEY_CLASSES_ROOT, std::string(progId) + "\\CLSID")) << progId;
+    }
+    // This build opens desktop database files and workbooks.
+    EXPECT_TRUE(
+        registry::KeyExists(HKEY_LOCAL_MACHINE, "software\\microsoft\\office\\9.0\\Access"));
+    EXPECT_EQ(
+        registry::GetValue(HKEY_LOCAL_MACHINE, "software\\microsoft\\office\\9.0\\Excel", "Path"),
+        "/opt/sheets");
+  }
+  EXPECT_NE(Snapshot(registry.Path()), before);
+
+  auto unregistered = RunTool("unregister --registry-dir '" + registry.Path().string() + "'");
+  ASSERT_EQ(unregistered.status, 0) << unregistered.output;
+  EXPECT_EQ(Snapshot(registry.Path()), before);
+}
+
+TEST(RegisterCommandTest, EmptyRegistryIsEmptyAgainAfterUnregister) {
+  test::TempDir registry;
+  test::ScopedEnv env("ZELVIK_REGISTRY_DIR", registry.Path().string());
+  ASSERT_EQ(RunTool("register").status, 0);
+  EXPECT_FALSE(fs::is_empty(registry.Path()));
+  ASSERT_EQ(RunTool("unregister").status, 0);
+  EXPECT_TRUE(fs::is_empty(registry.Path())) << Snapshot(registry.Path()).begin()->first;
+}
+
+TEST(RegisterCommandTest, BadUsageExitsWith64) {
+  for (const char* arguments :
+       {"", "frobnicate", "register --registry-dir", "register --unknown x", "unregister extra"}) {
+    auto outcome = RunTool(arguments);
+    EXPECT_EQ(outcome.status, 64) << arguments << ": " << outcome.output;
+    EXPECT_FALSE(outcome.output.empty()) << arguments;
+  }
+  auto help = RunTool("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("zelvik register"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvik

@@ -1,0 +1,70 @@
+// The command-line host of the library.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/zelvik/Command.h"
+
+namespace zelvik::tool {
+
+// A subcommand is a function in its own file tools/zelvik/<Name>Command.cpp
+// (the build picks the file up): declare it here and add its row to the table.
+int RunRegister(Arguments args);
+int RunUnregister(Arguments args);
+
+namespace {
+
+struct Subcommand {
+  std::string_view name;
+  std::string_view usage;
+  int (*run)(Arguments args);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"register", "register [--registry-dir DIR]", &RunRegister},
+    {"unregister", "unregister [--registry-dir DIR]", &RunUnregister},
+};
+
+constexpr int kBadUsage = 64;
+
+void PrintUsage(std::FILE* out) {
+  std::fputs("usage:\n", out);
+  for (const auto& subcommand : kSubcommands) {
+    std::fprintf(out, "  zelvik %.*s\n", static_cast<int>(subcommand.usage.size()),
+                 subcommand.usage.data());
+  }
+  std::fputs("  zelvik --help\n", out);
+}
+
+int Run(const std::vector<std::string>& words) {
+  if (words.empty()) {
+    PrintUsage(stderr);
+    return kBadUsage;
+  }
+  if (words[0] == "--help" || words[0] == "-h") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const auto& subcommand : kSubcommands) {
+    if (subcommand.name != words[0]) continue;
+    try {
+      return subcommand.run(Arguments(words).subspan(1));
+    } catch (const UsageError& error) {
+      std::fprintf(stderr, "zelvik %s: %s\n", words[0].c_str(), error.what());
+      std::fprintf(stderr, "usage: zelvik %.*s\n", static_cast<int>(subcommand.usage.size()),
+                   subcommand.usage.data());
+      return kBadUsage;
+    }
+  }
+  std::fprintf(stderr, "zelvik: unknown command %s\n", words[0].c_str());
+  PrintUsage(stderr);
+  return kBadUsage;
+}
+
+}  // namespace
+}  // namespace zelvik::tool
+
+int main(int argc, char** argv) {
+  return zelvik::tool::Run(std::vector<std::string>(argv + 1, argv + argc));
+}
