@@ -1,38 +1,29 @@
 // `zelvik validate`: runs a ValidateDataSource alone on one source and
 // prints what it found.
-#include <cstdlib>
 #include <iostream>
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/xml/Document.h"
+#include "tools/zelvik/Command.h"
 #include "validator/ValidateDataSource.h"
 #include "zelvik/Error.h"
 
-namespace zelvik::tools {
+namespace zelvik::tool {
 
 namespace {
 
 constexpr int kExitTrue = 0;
 constexpr int kExitFalse = 1;
 constexpr int kExitError = 2;
-constexpr int kExitUsage = 64;
 
-constexpr const char* kUsage =
+constexpr const char* kHelp =
     "usage: zelvik validate --source SOURCECONN --type N [--system-dir DIR]\n"
     "                       [--registry-dir DIR] [--format text|json|xml]\n"
     "Checks one source against ETLConfig.xml in the system directory and prints\n"
     "the error records. Exit status: 0 the source matches, 1 it does not,\n"
     "2 the check failed with an error, 64 bad usage.\n";
-
-struct ValidateOptions {
-  std::string source;
-  std::string type;
-  std::string format = "text";
-  std::optional<std::string> systemDir;
-  std::optional<std::string> registryDir;
-};
 
 struct Record {
   std::string attributes[6];  // ErrID, Type, TypeValue, TableName, ColumnName, ErrInfo
@@ -43,60 +34,24 @@ const char* const kAttributeNames[6] = {"ErrID",     "Type",       "TypeValue",
 
 // The type goes to the validator as the decimal text of a 16-bit integer,
 // as the check run hands it over.
-std::optional<std::string> TypeText(const std::string& text) {
+std::string TypeText(const std::string& text) {
+  size_t used = 0;
+  long value = 0;
   try {
-    size_t used = 0;
-    long value = std::stol(text, &used);
-    if (used != text.size() || value < -32768 || value > 32767) return std::nullopt;
-    return std::to_string(value);
+    value = std::stol(text, &used);
   } catch (const std::exception&) {
-    return std::nullopt;
+    used = 0;
   }
+  if (used == 0 || used != text.size() || value < -32768 || value > 32767) {
+    throw UsageError("--type needs a whole number, not '" + text + "'");
+  }
+  return std::to_string(value);
 }
 
-std::optional<ValidateOptions> ParseOptions(const std::vector<std::string>& args,
-                                            std::string& problem) {
-  ValidateOptions options;
-  bool haveSource = false;
-  bool haveType = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size()) {
-      problem = option.rfind("--", 0) == 0 ? "missing value of " + option : "unexpected " + option;
-      return std::nullopt;
-    }
-    const std::string& value = args[++i];
-    if (option == "--source") {
-      options.source = value;
-      haveSource = true;
-    } else if (option == "--type") {
-      std::optional<std::string> type = TypeText(value);
-      if (!type) {
-        problem = "--type needs a whole number, not '" + value + "'";
-        return std::nullopt;
-      }
-      options.type = *type;
-      haveType = true;
-    } else if (option == "--format") {
-      if (value != "text" && value != "json" && value != "xml") {
-        problem = "unknown format '" + value + "'";
-        return std::nullopt;
-      }
-      options.format = value;
-    } else if (option == "--system-dir") {
-      options.systemDir = value;
-    } else if (option == "--registry-dir") {
-      options.registryDir = value;
-    } else {
-      problem = "unknown option " + option;
-      return std::nullopt;
-    }
-  }
-  if (!haveSource || !haveType) {
-    problem = "--source and --type are required";
-    return std::nullopt;
-  }
-  return options;
+std::string Required(const std::map<std::string, std::string>& options, const std::string& name) {
+  auto found = options.find(name);
+  if (found == options.end()) throw UsageError(name + " is required");
+  return found->second;
 }
 
 std::vector<Record> ReadRecords(const xml::Document& document) {
@@ -175,41 +130,38 @@ void PrintText(bool verdict, const std::vector<Record>& records) {
 
 }  // namespace
 
-int RunValidateCommand(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return kExitTrue;
-    }
+int RunValidate(Arguments args) {
+  auto options = ParseOptions(
+      args, {"--source", "--type", "--format", "--system-dir", "--registry-dir"}, {"--help"});
+  if (options.contains("--help")) {
+    std::cout << kHelp;
+    return kExitTrue;
   }
-  std::string problem;
-  std::optional<ValidateOptions> options = ParseOptions(args, problem);
-  if (!options) {
-    std::cerr << "zelvik validate: " << problem << "\n" << kUsage;
-    return kExitUsage;
+  std::string source = Required(options, "--source");
+  std::string type = TypeText(Required(options, "--type"));
+  std::string format = options.contains("--format") ? options["--format"] : "text";
+  if (format != "text" && format != "json" && format != "xml") {
+    throw UsageError("unknown format '" + format + "'");
   }
-  if (options->systemDir) setenv("ZELVIK_SYSTEM_DIR", options->systemDir->c_str(), 1);
-  if (options->registryDir) setenv("ZELVIK_REGISTRY_DIR", options->registryDir->c_str(), 1);
+  ApplyDirectoryOptions(options);
   try {
     auto document = MakeRef<xml::Document>();
     document->LoadXml("<root></root>");
     auto validator = MakeRef<validator::ValidateDataSource>();
-    validator->InitializePara(options->source, options->type, "zh-CN", document);
+    validator->InitializePara(source, type, "zh-CN", document);
     bool verdict = validator->JudgeDataSourceAndTable();
-    if (options->format == "xml") {
+    if (format == "xml") {
       std::cout << document->Xml();
-    } else if (options->format == "json") {
+    } else if (format == "json") {
       PrintJson(verdict, ReadRecords(*document));
     } else {
       PrintText(verdict, ReadRecords(*document));
     }
     return verdict ? kExitTrue : kExitFalse;
-  } catch (const Error& error) {
-    std::cerr << "zelvik validate: " << error.Description() << " (" << error.Source() << ")\n";
   } catch (const std::exception& error) {
     std::cerr << "zelvik validate: " << error.what() << "\n";
+    return kExitError;
   }
-  return kExitError;
 }
 
-}  // namespace zelvik::tools
+}  // namespace zelvik::tool

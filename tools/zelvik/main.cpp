@@ -12,6 +12,7 @@ namespace zelvik::tool {
 // (the build picks the file up): declare it here and add its row to the table.
 int RunRegister(Arguments args);
 int RunUnregister(Arguments args);
+int RunValidate(Arguments args);
 
 namespace {
 
@@ -24,6 +25,9 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"register", "register [--registry-dir DIR]", &RunRegister},
     {"unregister", "unregister [--registry-dir DIR]", &RunUnregister},
+    {"validate",
+     "validate --source SOURCECONN --type N [--system-dir DIR] [--format text|json|xml]",
+     &RunValidate},
 };
 
 constexpr int kBadUsage = 64;
