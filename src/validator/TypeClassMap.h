@@ -15,7 +15,6 @@ class TypeClassMap {
     auto found = classes_.find(code);
     return found == classes_.end() ? std::string() : found->second;
   }
-  size_t Size() const noexcept { return classes_.size(); }
 
  private:
   std::map<int32_t, std::string> classes_;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/ado/Provider.h"
+#include "platform/ado/providers/jet/JetOleDbProvider.h"
 #include "validator/ValidatorHarness.h"
 
 namespace zelvik::validator {
@@ -173,5 +179,105 @@ INSTANTIATE_TEST_SUITE_P(
                   {Missing("Customers", "Nope"), kFailed, kDriverFailed}}),
     [](const testing::TestParamInfo<TableCase>& info) { return info.param.name; });
 
+// The Access sample: Customers is a table, a form and a macro; Orders and
+// Customers hold nulls in ShipRegion and Region.
+class NorthwindTest : public testing::TestWithParam<TableCase> {};
+
+TEST_P(NorthwindTest, ChecksTheAccessFile) {
+  const TableCase& c = GetParam();
+  test::ValidatorHarness harness;
+  harness.WriteConfig(Config(c.facts));
+  test::Validation result =
+      harness.Run("S;Data Source=" + test::Testdata("mdb/nwind.mdb").string(), "1");
+  EXPECT_EQ(result.records, c.records);
+  EXPECT_EQ(result.verdict, c.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NorthwindTest,
+    testing::Values(
+        TableCase{"TableNamedLikeAFormAndAMacroIsFound",
+                  Customers(FieldXml("CustomerID", "CHAR", "0", "5") +
+                            FieldXml("companyname", "CHAR", "0", "40")),
+                  true,
+                  {}},
+        TableCase{"OrdersMetadataAndNulls",
+                  Fact("Orders", FieldXml("OrderID", "INT", "0", "") +
+                                     FieldXml("OrderDate", "DATE", "1", "") +
+                                     FieldXml("Freight", "DEC", "1", "19,4") +
+                                     FieldXml("ShipRegion", "CHAR", "0", "15") +
+                                     FieldXml("ShipCity", "CHAR", "0", "15")) +
+                      Customers(FieldXml("Region", "CHAR", "0", "15")) + Fact("Suppliers2", ""),
+                  false,
+                  {C("Orders", "Freight", "<00019>"), C("Orders", "ShipRegion", "<00042>"),
+                   C("Customers", "Region", "<00042>"), MissingTable("Suppliers2")}}),
+    [](const testing::TestParamInfo<TableCase>& info) { return info.param.name; });
+
+// The desktop-database provider itself, with one change to the world: just
+// before the nth open (counted over every connection) the source file changes.
+struct PlannedChange {
+  int openNumber;
+  std::function<void()> change;
+  int opens = 0;
+};
+
+class ChangedBeforeOpen : public ado::Provider {
+ public:
+  explicit ChangedBeforeOpen(std::shared_ptr<PlannedChange> plan) : plan_(std::move(plan)) {}
+  std::unique_ptr<ado::ProviderSession> Open(const ado::ConnectionString& connection) override {
+    if (++plan_->opens == plan_->openNumber) plan_->change();
+    return real_->Open(connection);
+  }
+
+ private:
+  std::shared_ptr<PlannedChange> plan_;
+  std::unique_ptr<ado::Provider> real_ = ado::MakeJetOleDbProvider();
+};
+
+struct ChangeCase {
+  const char* name;
+  void (*change)(const std::filesystem::path&);
+  friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SourceChangesBetweenFacts : public testing::TestWithParam<ChangeCase> {
+ protected:
+  void TearDown() override {
+    ado::RegisterProvider("Microsoft.Jet.OLEDB.4.0", [] { return ado::MakeJetOleDbProvider(); });
+  }
+};
+
+TEST_P(SourceChangesBetweenFacts, OpenFailsThenClosingFailsTooAndTheDriverAddsItsRecord) {
+  test::ValidatorHarness harness;
+  std::filesystem::path path = harness.Dir() / "shop.db";
+  test::CreateSqliteFile(path, kShop);
+  harness.WriteConfig(Config(Customers(FieldXml("Nope", "INT", "0", "")) + Customers("")));
+  // Opens: the driver's connection test, then the first fact's existence
+  // query and its sample; the fourth is the second fact's.
+  auto plan =
+      std::make_shared<PlannedChange>(PlannedChange{4, [&path, this] { GetParam().change(path); }});
+  ado::RegisterProvider("Microsoft.Jet.OLEDB.4.0",
+                        [plan] { return std::make_unique<ChangedBeforeOpen>(plan); });
+  test::Validation result = harness.Run("S;Data Source=" + path.string(), "1");
+  EXPECT_EQ(plan->opens, 4);
+  EXPECT_FALSE(result.verdict);
+  EXPECT_EQ(result.records,
+            (std::vector<std::string>{Missing("Customers", "Nope"), kFailed,
+                                      "S|conn|||<00008>" + path.string() + "<00009>"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SourceChangesBetweenFacts,
+                         testing::Values(ChangeCase{"Deleted",
+                                                    [](const std::filesystem::path& path) {
+                                                      std::filesystem::remove(path);
+                                                    }},
+                                         ChangeCase{"ReplacedByText",
+                                                    [](const std::filesystem::path& path) {
+                                                      std::ofstream(path, std::ios::trunc)
+                                                          << "not a database";
+                                                    }}),
+                         [](const testing::TestParamInfo<ChangeCase>& info) {
+                           return info.param.name;
+                         });
 }  // namespace
 }  // namespace zelvik::validator

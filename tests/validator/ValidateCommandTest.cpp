@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "support/RegisteredEnvironment.h"
+#include "validator/ValidatorHarness.h"
+
+namespace zelvik::validator {
+namespace {
+
+using test::Config;
+using test::Fact;
+using test::FieldXml;
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Quoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& scratch) {
+  std::string command = Quoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  std::string errPath = (scratch / "stderr.txt").string();
+  command += " 2>" + Quoted(errPath);
+  ToolRun run{-1, "", ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ostringstream err;
+  err << std::ifstream(errPath).rdbuf();
+  run.err = err.str();
+  return run;
+}
+
+class ValidateCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::CreateSqliteFile(dir_ / "shop.db",
+                           "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
+                           "INSERT INTO Orders VALUES (1, NULL);");
+    dir_.Write("system/ETLConfig.xml",
+               Config(Fact("Orders", FieldXml("Region", "CHAR", "0", "15")) + Fact("Gh\"ost", "")));
+  }
+  std::vector<std::string> Args(const std::string& format) const {
+    return {"validate",
+            "--source",
+            "S;Data Source=" + (dir_ / "shop.db").string(),
+            "--type",
+            "1",
+            "--system-dir",
+            (dir_ / "system").string(),
+            "--format",
+            format};
+  }
+
+  test::RegisteredEnvironment environment_;
+  test::TempDir dir_;
+};
+
+TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) {
+  ToolRun json = RunTool(Args("json"), dir_);
+  EXPECT_EQ(json.status, 1) << json.err;
+  EXPECT_EQ(json.out,
+            "{\"verdict\": false, \"errors\": [{\"ErrID\": \"\", \"Type\": \"C\", \"TypeValue\": "
+            "\"\", \"TableName\": \"Orders\", \"ColumnName\": \"Region\", \"ErrInfo\": "
+            "\"<S00099>Orders<00015>Region<00042>\"}, {\"ErrID\": \"\", \"Type\": \"T\", "
+            "\"TypeValue\": \"\", \"TableName\": \"Gh\\\"ost\", \"ColumnName\": \"\", "
+            "\"ErrInfo\": \"<00010>Gh\\\"ost<00011>\"}]}\n");
+
+  ToolRun text = RunTool(Args("text"), dir_);
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out,
+            "[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
+            "[T] Gh\"ost: <00010>Gh\"ost<00011>\n"
+            "verdict: False\n");
+
+  ToolRun xml = RunTool(Args("xml"), dir_);
+  EXPECT_EQ(xml.status, 1);
+  auto document = MakeRef<xml::Document>();
+  ASSERT_TRUE(document->LoadXml(xml.out)) << xml.out;
+  EXPECT_EQ(test::Records(*document),
+            (std::vector<std::string>{"C||Orders|Region|<S00099>Orders<00015>Region<00042>",
+                                      "T||Gh\"ost||<00010>Gh\"ost<00011>"}));
+}
+
+TEST_F(ValidateCommandTest, MatchingSourceExitsZero) {
+  dir_.Write("system/ETLConfig.xml", Config(Fact("orders", FieldXml("id", "INT", "0", ""))));
+  ToolRun run = RunTool(Args("json"), dir_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "{\"verdict\": true, \"errors\": []}\n");
+}
+
+TEST_F(ValidateCommandTest, BadUsageExits64AndHelpZero) {
+  const std::vector<std::string> bad[] = {
+      {"validate", "--source", "S;a=b"},
+      {"validate", "--source", "S;a=b", "--type", "1x"},
+      {"validate", "--source", "S;a=b", "--type", "70000"},
+      {"validate", "--source", "S;a=b", "--type", "1", "--format", "yaml"},
+      {"validate", "--source", "S;a=b", "--type", "1", "--verbose"},
+  };
+  for (const auto& args : bad) {
+    ToolRun run = RunTool(args, dir_);
+    EXPECT_EQ(run.status, 64) << args.back();
+    EXPECT_FALSE(run.err.empty());
+  }
+  ToolRun help = RunTool({"validate", "--help"}, dir_);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--source SOURCECONN --type N"), std::string::npos);
+}
+
+TEST_F(ValidateCommandTest, FailureThatEscapesTheValidatorExitsTwo) {
+  // Without a registered message service every lookup fails, and the one
+  // inside the source description's own failure handling escapes.
+  test::TempDir emptyRegistry;
+  ToolRun run = RunTool({"validate", "--source", "S;a=b", "--type", "3", "--registry-dir",
+                         emptyRegistry.Path().string()},
+                        dir_);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.out.empty());
+  EXPECT_NE(run.err.find("zelvik validate: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvik::validator
