@@ -2,18 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "entry/ClassTable.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/CreateObject.h"
+#include "platform/com/TypeLibrary.h"
 #include "platform/registry/Registry.h"
 #include "support/RegisteredEnvironment.h"
 
 namespace zelvik::entry {
 namespace {
 
+namespace fs = std::filesystem;
 using registry::HKEY_CLASSES_ROOT;
 
 std::string RunCommand(const std::string& command) {
@@ -26,15 +30,32 @@ std::string RunCommand(const std::string& command) {
   return output;
 }
 
-TEST(ExportsTest, LibraryExportsTheFourServerFunctionsAndNoneOfItsOwnCode) {
-  std::string symbols =
-      RunCommand("nm -D --defined-only --demangle '" + test::LibraryPath().string() + "'");
-  ASSERT_FALSE(symbols.empty());
-  for (const char* name :
-       {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"}) {
-    EXPECT_NE(symbols.find(std::string(" T ") + name + "\n"), std::string::npos) << name;
+TEST(ExportsTest, ModulesExportTheFourServerFunctionsAndNothingElse) {
+  const std::set<std::string> expected = {"DllCanUnloadNow", "DllGetClassObject",
+                                          "DllRegisterServer", "DllUnregisterServer"};
+  for (const auto& module : {test::LibraryPath(), test::MakerModulePath()}) {
+    std::string symbols =
+        RunCommand("nm -D --defined-only --format=posix '" + module.string() + "' | grep -v ' A '");
+    std::set<std::string> exported;
+    std::istringstream lines(symbols);
+    for (std::string name, type, rest; lines >> name >> type && std::getline(lines, rest);) {
+      exported.insert(name);
+      EXPECT_EQ(type, "T") << name;
+    }
+    EXPECT_EQ(exported, expected) << module;
   }
-  EXPECT_EQ(symbols.find("zelvik::"), std::string::npos) << symbols;
+}
+
+TEST(ExportsTest, LibraryCarriesItsTypeLibrary) {
+  auto embedded = com::ReadEmbeddedTypeLibrary(test::LibraryPath());
+  ASSERT_TRUE(embedded);
+  EXPECT_EQ(*embedded, com::DescribeTypeLibrary(TypeLibrary(), Classes()))
+      << "the embedded description is out of date";
+  EXPECT_NE(embedded->find("interface _ValidateDataSource\n"), std::string::npos);
+  EXPECT_NE(embedded->find("method CreateErrorInfoNode 5\n"), std::string::npos);
+  EXPECT_FALSE(com::ReadEmbeddedTypeLibrary(test::MakerModulePath()));
+  EXPECT_FALSE(com::ReadEmbeddedTypeLibrary(fs::path(ZELVIK_SOURCE_DIR) / "CMakeLists.txt"));
+  EXPECT_FALSE(com::ReadEmbeddedTypeLibrary("/nonexistent/libnone.so"));
 }
 
 TEST(ExportsTest, RegistrationWritesTheClassesAndTheTypeLibrary) {
