@@ -1,0 +1,121 @@
+#include "platform/ado/providers/jet_mdb/MdbSession.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/ado/providers/jet_mdb/Protocol.h"
+#include "platform/ado/providers/jet_mdb/ReaderProcess.h"
+#include "platform/ado/providers/jet_mdb/ReaderProgram.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado {
+namespace {
+
+constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
+
+// The host side stays thin: every request goes to the reader as it stands,
+// every reply comes back as a result or as the reader's own error.
+class MdbSession : public ProviderSession {
+ public:
+  explicit MdbSession(std::string path)
+      : path_(std::move(path)), reader_(Start(mdb::ReaderProgramPath())) {
+    mdb::MessageWriter request(mdb::MessageKind::Open);
+    request.PutText(path_);
+    Expect(Exchange(request), mdb::MessageKind::Opened).ExpectEnd();
+  }
+
+  ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
+    mdb::MessageWriter request(mdb::MessageKind::Execute);
+    request.PutText(sql);
+    request.PutVariants(parameters);
+    return ReadResult(Exchange(request));
+  }
+
+  ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) override {
+    mdb::MessageWriter request(mdb::MessageKind::OpenSchema);
+    request.PutInt32(schema);
+    request.PutVariants(restrictions);
+    return ReadResult(Exchange(request));
+  }
+
+ private:
+  std::unique_ptr<mdb::ReaderProcess> Start(const std::string& program) {
+    try {
+      return std::make_unique<mdb::ReaderProcess>(program);
+    } catch (const mdb::ProtocolError& e) {
+      throw Error(errc::DataAccess,
+                  std::string(kProvider) + ": the database file '" + path_ +
+                      "' cannot be opened: " + e.what(),
+                  kProvider);
+    }
+  }
+
+  [[noreturn]] void Unreadable(const std::string& why) const {
+    throw Error(errc::DataAccess,
+                std::string(kProvider) + ": the database file '" + path_ +
+                    "' could not be read (the reader stopped: " + why + ")",
+                kProvider);
+  }
+
+  [[noreturn]] void Broken(const std::string& fault) {
+    try {
+      reader_->Fail(fault);
+    } catch (const mdb::ProtocolError& e) {
+      Unreadable(e.what());
+    }
+  }
+
+  std::string Exchange(mdb::MessageWriter& request) {
+    try {
+      return reader_->Exchange(request.Frame());
+    } catch (const mdb::ProtocolError& e) {
+      Unreadable(e.what());
+    }
+  }
+
+  mdb::MessageReader Expect(const std::string& reply, mdb::MessageKind kind) {
+    try {
+      mdb::MessageReader reader(reply);
+      if (reader.Kind() == mdb::MessageKind::Failure) {
+        const int32_t number = reader.GetInt32();
+        const std::string description = reader.GetText();
+        reader.ExpectEnd();
+        throw Error(number, description, kProvider);
+      }
+      if (reader.Kind() != kind) throw mdb::ProtocolError("it sent an answer of the wrong kind");
+      return reader;
+    } catch (const mdb::ProtocolError& e) {
+      Broken(std::string("it sent no proper answer: ") + e.what());
+    }
+  }
+
+  ResultSet ReadResult(const std::string& reply) {
+    mdb::MessageReader reader = Expect(reply, mdb::MessageKind::Result);
+    try {
+      ResultSet result = reader.GetResult();
+      reader.ExpectEnd();
+      return result;
+    } catch (const mdb::ProtocolError& e) {
+      Broken(std::string("it sent no proper answer: ") + e.what());
+    }
+  }
+
+  std::string path_;
+  std::unique_ptr<mdb::ReaderProcess> reader_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProviderSession> OpenMdbSession(const ConnectionString& connection) {
+  const std::string path = connection.Get("Data Source");
+  if (path.empty()) {
+    throw Error(errc::DataAccess,
+                std::string(kProvider) +
+                    ": the connection string names no database file "
+                    "(Data Source is missing or empty)",
+                kProvider);
+  }
+  return std::make_unique<MdbSession>(path);
+}
+
+}  // namespace zelvik::ado

@@ -1,0 +1,138 @@
+#include "platform/ado/providers/jet_mdb/ReaderProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "platform/ado/providers/jet_mdb/Protocol.h"
+
+extern char** environ;
+
+namespace zelvik::ado::mdb {
+namespace {
+
+// The reader's end of the socket pair is always this descriptor.
+constexpr int kReaderSocket = 3;
+
+std::string DescribeStatus(int status) {
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    const char* name = strsignal(signal);
+    return "signal " + std::to_string(signal) +
+           (name != nullptr ? std::string(" (") + name + ")" : "");
+  }
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  return "status " + std::to_string(status);
+}
+
+}  // namespace
+
+ReaderProcess::ReaderProcess(const std::string& program) {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+    throw ProtocolError(std::string("no socket pair: ") + std::strerror(errno));
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // dup2 clears close-on-exec on the copy, so only this end reaches the reader.
+  posix_spawn_file_actions_adddup2(&actions, pair[1], kReaderSocket);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // The host may ignore or block signals; the reader starts with defaults.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGSEGV);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::string socketArgument = std::to_string(kReaderSocket);
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"),
+                  socketArgument.data(), nullptr};
+  const int rc = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(pair[1]);
+  if (rc != 0) {
+    close(pair[0]);
+    pid_ = -1;
+    throw ProtocolError("the reader program '" + program +
+                        "' cannot be started: " + std::strerror(rc));
+  }
+  socket_ = pair[0];
+}
+
+ReaderProcess::~ReaderProcess() { End(); }
+
+std::optional<int> ReaderProcess::Reap(int attempts) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      pid_ = -1;
+      return status;
+    }
+    if (done < 0 && errno != EINTR) {
+      pid_ = -1;
+      return std::nullopt;
+    }
+    usleep(2000);
+  }
+  kill(pid_, SIGKILL);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return std::nullopt;
+}
+
+void ReaderProcess::End() {
+  if (socket_ >= 0) {
+    close(socket_);  // the reader sees the end of its input and leaves
+    socket_ = -1;
+  }
+  // A reader busy in a long read would not notice the closed socket soon.
+  if (pid_ > 0) Reap(50);
+}
+
+void ReaderProcess::Fail(const std::string& fault) {
+  if (socket_ >= 0) {
+    close(socket_);
+    socket_ = -1;
+  }
+  // A reader that died explains itself by its status; one still running
+  // after breaking the protocol is ended and explained by the fault.
+  std::optional<int> status;
+  if (pid_ > 0) status = Reap(50);
+  stopped_ = status ? DescribeStatus(*status) : fault;
+  throw ProtocolError(stopped_);
+}
+
+std::string ReaderProcess::Exchange(const std::string& frame) {
+  if (socket_ < 0) throw ProtocolError(stopped_.empty() ? "it is not running" : stopped_);
+  std::string reply;
+  try {
+    SendFrame(socket_, frame);
+    if (ReceiveMessage(socket_, reply)) return reply;
+  } catch (const ProtocolError& e) {
+    // A dead reader explains itself by its status; a live one by the fault.
+    Fail(std::string("it sent no proper answer: ") + e.what());
+  }
+  Fail("it ended without an answer");
+}
+
+}  // namespace zelvik::ado::mdb

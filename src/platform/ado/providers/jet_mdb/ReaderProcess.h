@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace zelvik::ado::mdb {
+
+// The reader process of one connection: started by the constructor, ended
+// by the destructor, spoken to one message at a time over a socket pair.
+class ReaderProcess {
+ public:
+  // Fails with ProtocolError when the program cannot be started.
+  explicit ReaderProcess(const std::string& program);
+  ~ReaderProcess();
+  ReaderProcess(const ReaderProcess&) = delete;
+  ReaderProcess& operator=(const ReaderProcess&) = delete;
+
+  // Sends a framed request and returns the reply's body. When the process
+  // has stopped, or sends something that is no message, it is ended and
+  // this fails with a ProtocolError that says why ("signal 11 (...)").
+  std::string Exchange(const std::string& frame);
+  // Ends the process after a reply that made no sense, and fails like
+  // Exchange does.
+  [[noreturn]] void Fail(const std::string& fault);
+
+ private:
+  void End();
+  // Waits a little for the process to end by itself, then kills it. Returns
+  // its own exit status, or nothing when it had to be killed.
+  std::optional<int> Reap(int attempts);
+
+  int socket_ = -1;
+  pid_t pid_ = -1;
+  std::string stopped_;  // why the process is gone, once it is
+};
+
+}  // namespace zelvik::ado::mdb

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <glib.h>
+// glib first: mdbtools.h includes it inside extern "C".
+#include <mdbtools.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "helper/MdbTable.h"
+#include "helper/TextDecoder.h"
+#include "platform/ado/ColumnInfo.h"
+#include "platform/jet/JetDatabase.h"
+
+namespace zelvik::ado::mdb {
+
+// One Access file opened read-only with libmdb, answering Jet SQL over its
+// tables (user and system ones; `msysobjects` is the file's own
+// MSysObjects table, with the full Type values of its rows).
+class MdbDatabase {
+ public:
+  // Fails with a zelvik::Error that says why the file cannot be opened.
+  explicit MdbDatabase(const std::string& path);
+  ~MdbDatabase();
+  MdbDatabase(const MdbDatabase&) = delete;
+  MdbDatabase& operator=(const MdbDatabase&) = delete;
+
+  ado::ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters);
+  ado::ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions);
+
+ private:
+  // Table definitions are read on the first query, not at open.
+  jet::JetDatabase& Engine();
+
+  std::string path_;
+  MdbHandle* handle_ = nullptr;
+  std::unique_ptr<TextDecoder> text_;
+  MdbFileContext file_;
+  std::unique_ptr<jet::JetDatabase> engine_;
+};
+
+}  // namespace zelvik::ado::mdb

@@ -1,0 +1,192 @@
+#include "helper/MdbTable.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "helper/ColumnDescription.h"
+#include "helper/LongValue.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::mdb {
+namespace {
+
+constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
+constexpr int kOffsetMask = 0x1fff;
+
+[[noreturn]] void Damaged(const std::string& table, const std::string& why) {
+  throw Error(errc::DataAccess,
+              std::string(kProvider) + ": the table '" + table + "' cannot be read: " + why,
+              kProvider);
+}
+
+template <typename T>
+T Get(const unsigned char* data) {
+  T value;
+  std::memcpy(&value, data, sizeof value);
+  return value;
+}
+
+std::string GuidText(const unsigned char* b) {
+  char text[39];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                Get<uint32_t>(b), Get<uint16_t>(b + 4), Get<uint16_t>(b + 6), b[8], b[9], b[10],
+                b[11], b[12], b[13], b[14], b[15]);
+  return text;
+}
+
+// The stored size of a fixed-size column type; 0 for variable ones.
+size_t FixedSize(int type) {
+  switch (type) {
+    case MDB_BYTE:
+      return 1;
+    case MDB_INT:
+      return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+      return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+    case kBigIntColumn:
+      return 8;
+    case MDB_REPID:
+      return 16;
+    case MDB_NUMERIC:
+      return 17;
+    default:
+      return 0;
+  }
+}
+
+class MdbCursor : public jet::TableCursor {
+ public:
+  MdbCursor(MdbFileContext& file, MdbTableDef* definition, const std::string& name)
+      : file_(file),
+        definition_(definition),
+        name_(name),
+        fields_(definition->num_cols),
+        fieldOfColumn_(definition->num_cols, -1),
+        text_(definition->num_cols) {
+    if (file_.scanning) Damaged(name_, "another table of the file is being read at the same time");
+    file_.scanning = true;
+    mdb_rewind_table(definition_);
+  }
+  ~MdbCursor() override { file_.scanning = false; }
+
+  bool Next() override {
+    if (!mdb_fetch_row(definition_)) return false;
+    // libmdb's own row walk skips deleted rows and follows the page map; the
+    // row is cracked again here for the null flags that its bound values lose.
+    MdbHandle* mdb = file_.handle;
+    int start = 0;
+    size_t size = 0;
+    if (mdb_find_row(mdb, static_cast<int>(definition_->cur_row) - 1, &start, &size) != 0) {
+      Damaged(name_, "a row lies outside its page");
+    }
+    if (mdb_crack_row(definition_, start & kOffsetMask, size, fields_.data()) < 0) {
+      Damaged(name_, "a row does not match the table definition");
+    }
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      const int column = fields_[i].colnum;
+      if (column >= 0 && static_cast<size_t>(column) < fieldOfColumn_.size()) {
+        fieldOfColumn_[column] = static_cast<int>(i);
+      }
+    }
+    return true;
+  }
+
+  jet::Cell Value(int column) override {
+    const auto* mdbColumn =
+        static_cast<MdbColumn*>(g_ptr_array_index(definition_->columns, column));
+    const int index = fieldOfColumn_.at(column);
+    if (index < 0) return jet::Cell::Null();
+    const MdbField& field = fields_[index];
+    // Yes/No values live in the null flags: a set flag is Yes.
+    if (mdbColumn->col_type == MDB_BOOL) return jet::Cell::Integer(field.is_null ? 0 : 1);
+    if (field.is_null) return jet::Cell::Null();
+    MdbHandle* mdb = file_.handle;
+    if (field.start < 0 || field.siz < 0 ||
+        static_cast<size_t>(field.start) + static_cast<size_t>(field.siz) >
+            static_cast<size_t>(mdb->fmt->pg_size)) {
+      Damaged(name_, "a value lies outside its page");
+    }
+    const unsigned char* data = mdb->pg_buf + field.start;
+    const auto size = static_cast<size_t>(field.siz);
+    const int type = mdbColumn->col_type;
+    if (size < FixedSize(type)) Damaged(name_, "a value is shorter than its type");
+    switch (type) {
+      case MDB_BYTE:
+        return jet::Cell::Integer(data[0]);
+      case MDB_INT:
+        return jet::Cell::Integer(Get<int16_t>(data));
+      case MDB_LONGINT:
+        return jet::Cell::Integer(Get<int32_t>(data));
+      case kBigIntColumn:
+        return jet::Cell::Integer(Get<int64_t>(data));
+      case MDB_MONEY:
+        return jet::Cell::Real(static_cast<double>(Get<int64_t>(data)) / 10000.0);
+      case MDB_FLOAT:
+        return jet::Cell::Real(Get<float>(data));
+      case MDB_DOUBLE:
+      case MDB_DATETIME:
+        return jet::Cell::Real(Get<double>(data));
+      case MDB_NUMERIC: {
+        char* text =
+            mdb_numeric_to_string(mdb, field.start, mdbColumn->col_scale, mdbColumn->col_prec);
+        const double value = text != nullptr ? std::strtod(text, nullptr) : 0;
+        g_free(text);
+        return jet::Cell::Real(value);
+      }
+      case MDB_REPID:
+        return Keep(column, GuidText(data), false);
+      case MDB_TEXT:
+        return Keep(column, file_.text->Decode({reinterpret_cast<const char*>(data), size}), false);
+      case MDB_MEMO:
+        return Keep(column, file_.text->Decode(ReadLongValue(mdb, data, size)), false);
+      case MDB_OLE:
+        return Keep(column, ReadLongValue(mdb, data, size), true);
+      default:
+        return Keep(column, std::string(reinterpret_cast<const char*>(data), size), true);
+    }
+  }
+
+ private:
+  jet::Cell Keep(int column, std::string value, bool blob) {
+    text_[column] = std::move(value);
+    return blob ? jet::Cell::Blob(text_[column]) : jet::Cell::Text(text_[column]);
+  }
+
+  MdbFileContext& file_;
+  MdbTableDef* definition_;
+  const std::string& name_;
+  std::vector<MdbField> fields_;
+  std::vector<int> fieldOfColumn_;
+  std::vector<std::string> text_;  // keeps the current row's texts alive
+};
+
+}  // namespace
+
+MdbTable::MdbTable(MdbFileContext& file, MdbCatalogEntry* entry, bool systemTable)
+    : file_(file), name_(entry->object_name), systemTable_(systemTable) {
+  definition_ = mdb_read_table(entry);
+  if (definition_ == nullptr) Damaged(name_, "its definition is damaged");
+  if (mdb_read_columns(definition_) == nullptr) {
+    mdb_free_tabledef(definition_);
+    Damaged(name_, "its columns cannot be read");
+  }
+  for (unsigned i = 0; i < definition_->num_cols; ++i) {
+    const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(definition_->columns, i));
+    columns_.push_back(DescribeColumn(column->name, column->col_type, column->col_size,
+                                      column->col_prec, column->col_scale, file.characterWidth));
+  }
+}
+
+MdbTable::~MdbTable() { mdb_free_tabledef(definition_); }
+
+std::unique_ptr<jet::TableCursor> MdbTable::Scan(const std::vector<int>&) const {
+  return std::make_unique<MdbCursor>(file_, definition_, name_);
+}
+
+}  // namespace zelvik::ado::mdb

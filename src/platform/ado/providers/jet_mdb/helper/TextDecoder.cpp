@@ -1,0 +1,119 @@
+#include "helper/TextDecoder.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::mdb {
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The compressed form starts with FF FE; a zero byte then toggles between
+// one byte per character (the low byte, high byte zero) and plain UTF-16LE.
+std::u16string Utf16Units(std::string_view stored) {
+  std::u16string units;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(stored.data());
+  size_t size = stored.size();
+  if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    bool compressed = true;
+    for (size_t i = 2; i < size;) {
+      if (bytes[i] == 0) {
+        compressed = !compressed;
+        ++i;
+      } else if (compressed) {
+        units += static_cast<char16_t>(bytes[i++]);
+      } else if (i + 1 < size) {
+        units += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    return units;
+  }
+  units.reserve(size / 2);
+  for (size_t i = 0; i + 1 < size; i += 2)
+    units += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+  return units;
+}
+
+}  // namespace
+
+TextDecoder::TextDecoder(bool codePageText) : codePageText_(codePageText) {
+  if (!codePageText_) return;
+  const char* configured = std::getenv("MDB_JET3_CHARSET");
+  const char* charset = configured != nullptr && *configured != '\0' ? configured : "CP1252";
+  codePage_ = iconv_open("UTF-8", charset);
+  if (codePage_ == reinterpret_cast<iconv_t>(-1)) {
+    throw Error(errc::DataAccess,
+                std::string("Microsoft.Jet.OLEDB.4.0: the text code page '") + charset +
+                    "' (MDB_JET3_CHARSET) is not known",
+                "Microsoft.Jet.OLEDB.4.0");
+  }
+}
+
+TextDecoder::~TextDecoder() {
+  if (codePage_ != reinterpret_cast<iconv_t>(-1)) iconv_close(codePage_);
+}
+
+std::string TextDecoder::Decode(std::string_view stored) {
+  if (codePageText_) return DecodeCodePage(stored);
+  const std::u16string units = Utf16Units(stored);
+  std::string out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t code = units[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;  // half of a pair
+    }
+    AppendUtf8(out, code);
+  }
+  return out;
+}
+
+std::string TextDecoder::DecodeCodePage(std::string_view stored) {
+  std::string out(stored.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(stored.data());
+  size_t inLeft = stored.size();
+  char* at = out.data();
+  size_t outLeft = out.size();
+  iconv(codePage_, nullptr, nullptr, nullptr, nullptr);
+  while (inLeft > 0) {
+    if (iconv(codePage_, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) break;  // cannot happen: four bytes per byte is enough
+    // A byte the code page does not define becomes a replacement character.
+    ++in;
+    --inLeft;
+    if (outLeft < 3) break;
+    *at++ = '\xEF';
+    *at++ = '\xBF';
+    *at++ = '\xBD';
+    outLeft -= 3;
+  }
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+}  // namespace zelvik::ado::mdb

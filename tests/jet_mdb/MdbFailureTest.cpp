@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "jet_mdb/MdbTestSupport.h"
+#include "support/TempDir.h"
+
+namespace zelvik::test {
+namespace {
+
+std::string Prefix(const std::filesystem::path& file, size_t size) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+struct FailureCase {
+  const char* name;
+  std::string path;
+  const char* reason;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class MdbOpenFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(MdbOpenFailure, SaysWhy) {
+  const FailureCase& c = GetParam();
+  const std::string description = OpenFailure(c.path);
+  EXPECT_NE(description.find("Microsoft.Jet.OLEDB.4.0"), std::string::npos) << description;
+  EXPECT_NE(description.find(c.path), std::string::npos) << description;
+  EXPECT_NE(description.find(c.reason), std::string::npos) << description;
+}
+
+// Files that exist on purpose in the test data.
+INSTANTIATE_TEST_SUITE_P(
+    Testdata, MdbOpenFailure,
+    ::testing::Values(
+        FailureCase{"jet4_password", Testdata("mdb/V2000_with-password.mdb"),
+                    "protected by a database password"},
+        FailureCase{"ace_password", Testdata("broken/V2010_with-password.accdb"),
+                    "encrypted with a password"},
+        FailureCase{"ace_agile", Testdata("broken/office-agile-4.2.accdb"),
+                    "encrypted with a password"},
+        FailureCase{"bitmap", Testdata("broken/TestFail_Binary.xls"), "not an Access database"},
+        FailureCase{"text", Testdata("broken/too_small.xls"), "not an Access database"},
+        FailureCase{"workbook", Testdata("xls/datasets.xls"), "not an Access database"},
+        FailureCase{"missing", Testdata("mdb/no-such-file.mdb"), "does not exist"},
+        FailureCase{"directory", Testdata("mdb"), "is a directory"}));
+
+TEST(MdbOpenFailure, MadeUpFiles) {
+  TempDir dir;
+  const auto nwind = Testdata("mdb/nwind.mdb");
+  struct Made {
+    std::string name;
+    std::string content;
+    const char* reason;
+  };
+  const Made made[] = {
+      {"empty.mdb", "", "the file is empty"},
+      {"first-page.mdb", Prefix(nwind, 2048), "cut short"},
+      {"cut.mdb", Prefix(nwind, 100000 + 7), "cut short"},
+      {"future.mdb",
+       [&] {
+         std::string page = Prefix(nwind, 3 * 2048);
+         page[0x14] = 0x40;
+         return page;
+       }(),
+       "format (64)"},
+  };
+  for (const Made& m : made) {
+    const auto path = dir.Write(m.name, m.content);
+    const std::string description = OpenFailure(path.string());
+    EXPECT_NE(description.find(m.reason), std::string::npos) << m.name << ": " << description;
+  }
+}
+
+TEST(MdbOpenFailure, UnreadableFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  const auto path = dir.Write("locked.mdb", Prefix(Testdata("mdb/empty.mdb"), 1 << 20));
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  EXPECT_NE(OpenFailure(path.string()).find("Permission denied"), std::string::npos);
+}
+
+TEST(MdbOpenFailure, NoDataSource) {
+  EXPECT_NE(OpenFailure("").find("names no database file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvik::test

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "jet_mdb/MdbTestSupport.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::test {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The reader processes this test process has started and not yet reaped.
+std::vector<pid_t> Children() {
+  std::vector<pid_t> children;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream list(task.path() / "children");
+    pid_t pid;
+    while (list >> pid) children.push_back(pid);
+  }
+  return children;
+}
+
+bool NoChildLeft() {
+  errno = 0;
+  return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// Every query either answers or fails with a zelvik::Error; the host goes on.
+void QueryEverything(ado::ProviderSession& session) {
+  const char* queries[] = {
+      "SELECT COUNT(*) FROM msysobjects WHERE name = 'Orders'",
+      "SELECT TOP 1 * FROM [Orders]",
+      "SELECT COUNT(*) FROM [Orders] WHERE [ShipRegion] IS NULL OR [ShipRegion] = ''",
+      "SELECT COUNT(*) FROM [Employees] WHERE [Notes] IS NULL OR [Notes] = ''",
+      "SELECT COUNT(*) FROM [Categories] WHERE [Picture] IS NULL",
+  };
+  for (const char* sql : queries) {
+    try {
+      session.Execute(sql, {});
+    } catch (const Error&) {
+    }
+  }
+}
+
+TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
+  TempDir dir;
+  const std::string original = ReadAll(Testdata("mdb/nwind.mdb"));
+  int opened = 0;
+  int refused = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    std::string damaged = original;
+    // Catalogue and table-definition pages sit near the start of the file.
+    std::uniform_int_distribution<size_t> where(0, seed % 2 ? 64 * 2048 : damaged.size() - 1);
+    for (int flip = 0; flip < 200; ++flip) damaged[where(random)] ^= static_cast<char>(random());
+    const auto path = dir.Write("damaged-" + std::to_string(seed) + ".mdb", damaged);
+    try {
+      auto session = OpenMdb(path.string());
+      ++opened;
+      QueryEverything(*session);
+    } catch (const Error& e) {
+      ++refused;
+      EXPECT_NE(e.Description().find(path.string()), std::string::npos) << e.Description();
+    }
+  }
+  EXPECT_EQ(opened + refused, 40);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(MdbReader, OneReaderPerConnectionEndedAtClose) {
+  {
+    auto first = OpenTestdataMdb("mdb/nwind.mdb");
+    EXPECT_EQ(Children().size(), 1u);
+    auto second = OpenTestdataMdb("mdb/testV2000.mdb");
+    EXPECT_EQ(Children().size(), 2u);
+    QueryCount(*first, "SELECT COUNT(*) FROM [Orders]");
+    QueryCount(*first, "SELECT COUNT(*) FROM [Customers]");
+    EXPECT_EQ(Children().size(), 2u);
+  }
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(MdbReader, KilledReaderFailsTheNextQueryClearly) {
+  auto session = OpenTestdataMdb("mdb/nwind.mdb");
+  EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
+  const std::vector<pid_t> children = Children();
+  ASSERT_EQ(children.size(), 1u);
+  ASSERT_EQ(kill(children[0], SIGKILL), 0);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      session->Execute("SELECT COUNT(*) FROM [Shippers]", {});
+      ADD_FAILURE() << "the query ran without a reader";
+    } catch (const Error& e) {
+      EXPECT_NE(e.Description().find("the reader stopped: signal 9"), std::string::npos)
+          << e.Description();
+    }
+  }
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// Stand-ins for a reader that dies or talks nonsense at the first request.
+TEST(MdbReader, BrokenReaderProgramsFailOpen) {
+  TempDir dir;
+  struct Program {
+    std::string script;
+    const char* reason;
+  };
+  const Program programs[] = {
+      {"exit 0", "the reader stopped: exit status 0"},
+      {"kill -SEGV $$", "the reader stopped: signal 11"},
+      {"printf 'garbage!' >&3; sleep 5", "no proper answer"},
+      {"printf '\\001\\000\\000\\000\\014' >&3; exec sleep 5", "no proper answer"},
+  };
+  for (const Program& program : programs) {
+    const auto path = dir.Write("reader.sh", "#!/bin/sh\n" + program.script + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    ScopedEnv reader("ZELVIK_MDB_HELPER", path.string());
+    const std::string description = OpenFailure(Testdata("mdb/nwind.mdb").string());
+    EXPECT_NE(description.find(program.reason), std::string::npos)
+        << program.script << ": " << description;
+    EXPECT_TRUE(NoChildLeft()) << program.script;
+  }
+  ScopedEnv missing("ZELVIK_MDB_HELPER", (dir / "no-such-reader").string());
+  EXPECT_NE(OpenFailure(Testdata("mdb/nwind.mdb").string()).find("cannot be started"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvik::test
