@@ -93,17 +93,39 @@ TEST_F(RegistryTest, CountsHandlesUntilClosed) {
   EXPECT_EQ(OpenHandleCount(), 0);
 }
 
+// Bits of what went wrong, so that a privilege-dropped child can report them.
+int ProbeLockedKeys() {
+  auto probe = [](const char* path) {
+    HKEY key = nullptr;
+    LSTATUS status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  };
+  int failures = 0;
+  if (probe("software\\open") != ERROR_SUCCESS) failures |= 1;
+  if (probe("software\\locked") != ERROR_ACCESS_DENIED) failures |= 2;
+  if (probe("software\\locked\\inner") != ERROR_ACCESS_DENIED) failures |= 4;
+  if (OpenHandleCount() != 0) failures |= 8;
+  return failures;
+}
+
 TEST_F(RegistryTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
   fs::permissions(root_.Path(), fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
-  auto readable = root_ / "HKEY_LOCAL_MACHINE/software/open";
   auto locked = root_ / "HKEY_LOCAL_MACHINE/software/locked";
-  fs::create_directories(readable);
+  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/software/open");
   fs::create_directories(locked / "inner");
+  const char* bits = "bit 1 readable, 2 locked, 4 below locked, 8 handles";
+  if (getuid() != 0) {
+    // Without root, taking the owner's own rights away locks the key.
+    fs::permissions(locked, fs::perms::none);
+    EXPECT_EQ(ProbeLockedKeys(), 0) << bits;
+    fs::permissions(locked, fs::perms::owner_all);
+    return;
+  }
+  // Root enters everything: the probe runs in a child that drops to nobody.
   fs::permissions(locked, fs::perms::owner_all);
-  ASSERT_EQ(getuid(), 0u) << "the test drops root's privileges to see what others see";
-
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -112,18 +134,12 @@ TEST_F(RegistryTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
         setuid(nobody->pw_uid) != 0) {
       _exit(100);
     }
-    int failures = 0;
-    if (Probe(HKEY_LOCAL_MACHINE, "software\\open") != ERROR_SUCCESS) failures |= 1;
-    if (Probe(HKEY_LOCAL_MACHINE, "software\\locked") != ERROR_ACCESS_DENIED) failures |= 2;
-    if (Probe(HKEY_LOCAL_MACHINE, "software\\locked\\inner") != ERROR_ACCESS_DENIED) failures |= 4;
-    if (OpenHandleCount() != 0) failures |= 8;
-    _exit(failures);
+    _exit(ProbeLockedKeys());
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 1 readable, 2 locked, 4 below locked, 8 handles";
-  // Root itself may enter it.
+  EXPECT_EQ(WEXITSTATUS(status), 0) << bits;
   EXPECT_EQ(Probe(HKEY_LOCAL_MACHINE, "software\\locked"), ERROR_SUCCESS);
 }
 
