@@ -1,0 +1,72 @@
+"""ETLConfig.xml files in which every column is checked and must hold no nulls."""
+
+import os
+import re
+import subprocess
+from xml.sax.saxutils import quoteattr
+
+# mdb-schema's type names → (sourcetype, length), as a configuration written
+# against the file would state them. Memo and OLE columns cannot pass a
+# "CHAR" test (their size exceeds a length the check can read), so they give
+# a mismatch record and no null query, as Currency and Boolean do.
+ACCESS_TYPES = {
+    "Text": ("CHAR", None),  # length from the declared size
+    "Memo/Hyperlink": ("CHAR", "255"),
+    "OLE": ("CHAR", "255"),
+    "Byte": ("INT", ""),
+    "Integer": ("INT", ""),
+    "Long Integer": ("INT", ""),
+    "Single": ("DEC", "7,255"),
+    "Double": ("DEC", "15,255"),
+    "Currency": ("DEC", "19,4"),
+    "DateTime": ("DATE", ""),
+    "Boolean": ("INT", ""),
+}
+
+_TABLE = re.compile(r"^CREATE TABLE \[(.*)\]\s*$")
+_COLUMN = re.compile(r"^\s+\[(.*)\]\s+(.+?)(?: \((\d+)\))?(?: NOT NULL)?,?\s*$")
+
+
+def _field(name, sourcetype, length):
+    return (f'    <field caltype="" outersource={quoteattr(name)} '
+            f'sourcetype={quoteattr(sourcetype)} isnull="0" length={quoteattr(length)}/>')
+
+
+def _write(system_dir, facts):
+    """facts: [(table or sheet name, [(column, sourcetype, length)])]."""
+    os.makedirs(system_dir, exist_ok=True)
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<ETLConfig>"]
+    for table, columns in facts:
+        lines.append(f"  <fact OuterSourcetable={quoteattr(table)}>")
+        lines.extend(_field(*column) for column in columns)
+        lines.append("  </fact>")
+    lines.append("</ETLConfig>")
+    with open(os.path.join(system_dir, "ETLConfig.xml"), "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def access_tables(path):
+    return subprocess.run(["mdb-tables", "-1", path], capture_output=True, text=True,
+                          check=True).stdout.splitlines()
+
+
+def write_access_config(system_dir, path):
+    """Configures every column of every user table of the file, from mdb-schema."""
+    schema = subprocess.run(["mdb-schema", path], capture_output=True, text=True,
+                            check=True).stdout
+    columns, table = {}, None
+    for line in schema.splitlines():
+        if match := _TABLE.match(line):
+            table = match.group(1)
+            columns[table] = []
+        elif table is not None and (match := _COLUMN.match(line)):
+            name, type_name, size = match.groups()
+            sourcetype, length = ACCESS_TYPES.get(type_name, ("CHAR", "255"))
+            columns[table].append((name, sourcetype, size if length is None else length))
+    _write(system_dir, [(table, columns[table]) for table in access_tables(path)])
+
+
+def write_workbook_config(system_dir, sheet, columns):
+    """The generated workbooks: column c holds text, numbers, dates, numbers by c % 4."""
+    kinds = ("CHAR", "DEC", "DATE", "DEC")
+    _write(system_dir, [(sheet, [(f"col{c}", kinds[c % 4], "") for c in range(columns)])])
