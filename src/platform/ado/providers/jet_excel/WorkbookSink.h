@@ -25,6 +25,10 @@ struct CellValue {
   Format format = Format::General;
   double number = 0;      // Number (dates as serial days); Boolean 0 or 1
   std::string_view text;  // Text (UTF-8); valid only during the call
+  // The text's number in the file's shared string table, when it has one:
+  // lets the sink keep a text that recurs once without comparing it again.
+  static constexpr uint32_t kNotShared = UINT32_MAX;
+  uint32_t sharedString = kNotShared;
 };
 
 // A name defined in the workbook: `sheet` is the index of the sheet it is

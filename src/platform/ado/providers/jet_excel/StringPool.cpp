@@ -1,0 +1,56 @@
+#include "platform/ado/providers/jet_excel/StringPool.h"
+
+#include <cstring>
+#include <limits>
+
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::excel {
+namespace {
+
+constexpr size_t kChunkSize = size_t{1} << 20;
+constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
+
+}  // namespace
+
+std::string_view StringPool::Store(std::string_view text) {
+  // Never a null pointer: readers of an empty text must still see a text.
+  if (text.empty()) return std::string_view("", 0);
+  if (chunks_.empty() || chunkSize_ - chunkUsed_ < text.size()) {
+    const size_t size = std::max(kChunkSize, text.size());
+    chunks_.push_back(std::make_unique<char[]>(size));
+    chunkSize_ = size;
+    chunkUsed_ = 0;
+  }
+  char* place = chunks_.back().get() + chunkUsed_;
+  std::memcpy(place, text.data(), text.size());
+  chunkUsed_ += text.size();
+  return {place, text.size()};
+}
+
+uint32_t StringPool::Intern(std::string_view text) {
+  auto found = byText_.find(text);
+  if (found != byText_.end()) return found->second;
+  if (texts_.size() >= kUnseen) {
+    throw Error(errc::OutOfMemory, "the workbook holds too many distinct texts", "Workbook");
+  }
+  const std::string_view stored = Store(text);
+  const auto index = static_cast<uint32_t>(texts_.size());
+  texts_.push_back(stored);
+  byText_.emplace(stored, index);
+  return index;
+}
+
+uint32_t StringPool::InternShared(uint32_t sharedIndex, std::string_view text) {
+  if (sharedIndex < bySharedIndex_.size() && bySharedIndex_[sharedIndex] != kUnseen) {
+    return bySharedIndex_[sharedIndex];
+  }
+  const uint32_t index = Intern(text);
+  if (sharedIndex >= bySharedIndex_.size()) {
+    bySharedIndex_.resize(std::max<size_t>(sharedIndex + 1, bySharedIndex_.size() * 2), kUnseen);
+  }
+  bySharedIndex_[sharedIndex] = index;
+  return index;
+}
+
+}  // namespace zelvik::ado::excel

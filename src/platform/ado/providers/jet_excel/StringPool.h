@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zelvik::ado::excel {
+
+// The texts of a workbook, each distinct text kept once. Texts live in large
+// chunks that never move, so the views handed out stay valid for the pool's
+// life.
+class StringPool {
+ public:
+  // The index of `text`, adding it when it is new.
+  uint32_t Intern(std::string_view text);
+  // Like Intern, for a text that the reader numbered in its own shared table:
+  // a text seen again under the same number is found without hashing.
+  uint32_t InternShared(uint32_t sharedIndex, std::string_view text);
+  std::string_view View(uint32_t index) const { return texts_[index]; }
+  size_t Size() const { return texts_.size(); }
+
+ private:
+  std::string_view Store(std::string_view text);
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  size_t chunkUsed_ = 0;
+  size_t chunkSize_ = 0;
+  std::vector<std::string_view> texts_;
+  std::unordered_map<std::string_view, uint32_t> byText_;
+  std::vector<uint32_t> bySharedIndex_;
+};
+
+}  // namespace zelvik::ado::excel

@@ -1,0 +1,135 @@
+#include "platform/ado/providers/jet_excel/WorkbookSession.h"
+
+#include <array>
+#include <fstream>
+#include <set>
+
+#include "platform/ado/providers/jet_excel/SheetTable.h"
+#include "platform/ado/providers/jet_excel/TableNames.h"
+#include "platform/ado/providers/jet_excel/WorkbookModel.h"
+#include "platform/ado/providers/jet_excel/biff/BiffReader.h"
+#include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
+#include "platform/jet/JetDatabase.h"
+#include "platform/jet/JetSchema.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::excel {
+namespace {
+
+constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
+
+enum class FileFormat { Zip, Compound, Other };
+
+FileFormat FormatOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw Error(errc::DataAccess,
+                std::string(kProvider) + ": the workbook '" + path +
+                    "' cannot be opened: " + "the file does not exist or cannot be read",
+                kProvider);
+  }
+  std::array<unsigned char, 8> head{};
+  file.read(reinterpret_cast<char*>(head.data()), head.size());
+  const auto got = static_cast<size_t>(file.gcount());
+  static constexpr std::array<unsigned char, 8> kCompound = {0xD0, 0xCF, 0x11, 0xE0,
+                                                             0xA1, 0xB1, 0x1A, 0xE1};
+  if (got == head.size() && head == kCompound) return FileFormat::Compound;
+  // A local file header, or the end record of an archive with no entries.
+  if (got >= 4 && head[0] == 'P' && head[1] == 'K' &&
+      ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6))) {
+    return FileFormat::Zip;
+  }
+  return FileFormat::Other;
+}
+
+std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path) {
+  auto model = std::make_shared<WorkbookModel>();
+  WorkbookBuilder builder(*model);
+  try {
+    switch (FormatOf(path)) {
+      case FileFormat::Zip:
+        ReadXlsxWorkbook(path, builder);
+        break;
+      case FileFormat::Compound:
+        ReadBiffWorkbook(path, builder);
+        break;
+      case FileFormat::Other:
+        throw Error(errc::DataAccess,
+                    "cannot read the workbook '" + path +
+                        "': it is neither an .xlsx package nor an .xls file",
+                    kProvider);
+    }
+  } catch (const Error& error) {
+    if (error.Description().starts_with(kProvider)) throw;
+    throw Error(error.Number(), std::string(kProvider) + ": " + error.Description(), kProvider);
+  }
+  return model;
+}
+
+class WorkbookSession : public ProviderSession {
+ public:
+  explicit WorkbookSession(std::shared_ptr<const WorkbookModel> model) : database_(kProvider) {
+    for (size_t i = 0; i < model->sheets.size(); ++i) {
+      const SheetData& sheet = model->sheets[i];
+      if (sheet.info.kind != SheetInfo::Kind::Worksheet) continue;
+      const std::string name = SheetTableName(sheet.info.name);
+      Add(std::make_shared<SheetTable>(model, name, SheetRange(*model, static_cast<int>(i))),
+          ListedTableName(sheet.info.name, name));
+    }
+    for (const DefinedName& defined : model->names) {
+      const std::optional<TableRange> range = NameRange(*model, defined);
+      if (!range) continue;
+      const bool local =
+          defined.sheet >= 0 && static_cast<size_t>(defined.sheet) < model->sheets.size();
+      const std::string& sheet = local ? model->sheets[defined.sheet].info.name : std::string();
+      const std::string name = local ? LocalNameTableName(sheet, defined.name) : defined.name;
+      Add(std::make_shared<SheetTable>(model, name, *range),
+          local ? ListedTableName(sheet, name) : name);
+    }
+  }
+
+  ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
+    return database_.Execute(sql, parameters);
+  }
+
+  ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) override {
+    return jet::SchemaRowset(listed_, schema, restrictions, kProvider);
+  }
+
+ private:
+  // Lists the table under `listedName` and lets queries reach it by both names.
+  void Add(std::shared_ptr<const jet::Table> table, const std::string& listedName) {
+    if (!Claim(listedName)) return;  // a second name of the same text (a damaged file)
+    std::shared_ptr<const jet::Table> listed =
+        listedName == table->Name() ? table : std::make_shared<TableAlias>(table, listedName);
+    listed_.push_back(listed);
+    database_.AddTable(listed);
+    if (listed != table && Claim(table->Name())) database_.AddTable(table);
+  }
+
+  bool Claim(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return claimed_.insert(folded).second;
+  }
+
+  jet::JetDatabase database_;
+  std::vector<std::shared_ptr<const jet::Table>> listed_;
+  std::set<std::string> claimed_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& connection) {
+  const std::string path = connection.Get("Data Source");
+  if (path.empty()) {
+    throw Error(errc::DataAccess,
+                std::string(kProvider) + ": the connection string names no workbook (Data Source)",
+                kProvider);
+  }
+  return std::make_unique<WorkbookSession>(ReadModel(path));
+}
+
+}  // namespace zelvik::ado::excel

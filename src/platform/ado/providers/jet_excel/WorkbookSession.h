@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/Provider.h"
+
+namespace zelvik::ado::excel {
+
+// Opens the workbook named by Data Source, .xlsx or .xls as its content
+// says, reads it once into memory and serves Jet SQL and the schema rowsets
+// from there. A missing, unreadable, damaged or encrypted file fails here
+// with an Error naming the provider, the file and why.
+std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& connection);
+
+}  // namespace zelvik::ado::excel

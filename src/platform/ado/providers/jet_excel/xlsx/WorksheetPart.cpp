@@ -1,0 +1,290 @@
+#include "platform/ado/providers/jet_excel/xlsx/WorksheetPart.h"
+
+#include <charconv>
+
+#include "platform/ado/providers/jet_excel/xlsx/CellReference.h"
+#include "platform/ado/providers/jet_excel/xlsx/XmlPart.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::excel::xlsx {
+namespace {
+
+// Days from 1899-12-30 to 1904-01-01: moves 1904-based serials to 1900-based.
+constexpr double k1904Offset = 1462;
+constexpr uint32_t kLastColumn = 16383;
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
+                           text.front() == '\r')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
+                           text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value) {
+  text = Trimmed(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// Days from 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+enum class CellType : uint8_t { Number, Shared, FormulaText, Inline, Boolean, Error, Date };
+
+CellType TypeOf(std::string_view t) {
+  if (t.empty() || t == "n") return CellType::Number;
+  if (t == "s") return CellType::Shared;
+  if (t == "str") return CellType::FormulaText;
+  if (t == "inlineStr") return CellType::Inline;
+  if (t == "b") return CellType::Boolean;
+  if (t == "e") return CellType::Error;
+  if (t == "d") return CellType::Date;
+  return CellType::Number;
+}
+
+class WorksheetHandler : public XmlHandler {
+ public:
+  WorksheetHandler(std::string_view part, const CellContext& context, WorkbookSink& sink)
+      : part_(part), context_(context), sink_(sink) {}
+
+  void StartElement(std::string_view name, const XmlAttributes& attributes) override {
+    if (name == "v") {
+      if (inCell_) {
+        inValue_ = true;
+        hasValue_ = true;
+      }
+    } else if (name == "c") {
+      StartCell(attributes);
+    } else if (name == "t") {
+      inInlineText_ = inInline_ && !inPhonetic_;
+    } else if (name == "row") {
+      StartRow(attributes);
+    } else if (name == "is") {
+      if (inCell_) {
+        inInline_ = true;
+        hasInline_ = true;
+      }
+    } else if (name == "rPh") {
+      inPhonetic_ = true;
+    } else if (name == "dimension") {
+      Dimension(attributes.Find("ref").value_or(""));
+    }
+  }
+
+  void EndElement(std::string_view name) override {
+    if (name == "v") {
+      inValue_ = false;
+    } else if (name == "c") {
+      if (inCell_) EndCell();
+    } else if (name == "t") {
+      inInlineText_ = false;
+    } else if (name == "is") {
+      inInline_ = false;
+    } else if (name == "rPh") {
+      inPhonetic_ = false;
+    }
+  }
+
+  void Text(std::string_view text) override {
+    if (inValue_) {
+      value_ += text;
+    } else if (inInlineText_) {
+      inline_ += text;
+    }
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw Error(errc::DataAccess,
+                "the workbook is damaged: in '" + std::string(part_) + "', " + why, "Workbook");
+  }
+
+  std::string Where() const {
+    return "the cell in row " + std::to_string(cellRow_ + 1) + ", column " +
+           std::to_string(cellColumn_ + 1);
+  }
+
+  void Dimension(std::string_view ref) {
+    const size_t colon = ref.find(':');
+    const std::string_view last = colon == std::string_view::npos ? ref : ref.substr(colon + 1);
+    // A dimension that does not parse is only a hint gone wrong: the cells still count.
+    const std::optional<CellReference> reference = ParseCellReference(last);
+    if (reference && reference->row && reference->column) {
+      sink_.SetDimension(*reference->row, static_cast<uint16_t>(*reference->column));
+    }
+  }
+
+  void StartRow(const XmlAttributes& attributes) {
+    if (auto r = attributes.Find("r")) {
+      uint32_t number = 0;
+      if (!ParseNumber(*r, number) || number == 0 || number > 1048576) {
+        Fail("a row number '" + std::string(*r) + "' is invalid");
+      }
+      row_ = number - 1;
+    } else {
+      row_ = started_ ? row_ + 1 : 0;
+    }
+    started_ = true;
+    nextColumn_ = 0;
+  }
+
+  void StartCell(const XmlAttributes& attributes) {
+    inCell_ = true;
+    hasValue_ = hasInline_ = false;
+    value_.clear();
+    inline_.clear();
+    cellRow_ = row_;
+    if (auto r = attributes.Find("r")) {
+      const std::optional<CellReference> reference = ParseCellReference(*r);
+      if (!reference || !reference->row || !reference->column) {
+        Fail("a cell reference '" + std::string(*r) + "' is invalid");
+      }
+      cellRow_ = *reference->row;
+      cellColumn_ = *reference->column;
+    } else {
+      if (nextColumn_ > kLastColumn) Fail("a row holds more cells than a sheet has columns");
+      cellColumn_ = nextColumn_;
+    }
+    nextColumn_ = cellColumn_ + 1;
+    type_ = TypeOf(attributes.Find("t").value_or(""));
+    format_ = CellValue::Format::General;
+    if (auto s = attributes.Find("s")) {
+      size_t index = 0;
+      if (ParseNumber(*s, index) && index < context_.formats->size()) {
+        format_ = (*context_.formats)[index];
+      }
+    }
+  }
+
+  void EndCell() {
+    inCell_ = inValue_ = inInline_ = inInlineText_ = false;
+    CellValue value;
+    switch (type_) {
+      case CellType::Number:
+        if (!hasValue_ || Trimmed(value_).empty()) return;
+        if (!ParseNumber(value_, value.number)) Fail(Where() + " holds no number");
+        value.format = format_;
+        if (format_ == CellValue::Format::Date && context_.date1904) value.number += k1904Offset;
+        break;
+      case CellType::Shared: {
+        if (!hasValue_) return;
+        uint32_t index = 0;
+        if (!ParseNumber(value_, index) || index >= context_.strings->Size()) {
+          Fail(Where() + " names a shared string that does not exist");
+        }
+        value.kind = CellValue::Kind::Text;
+        value.text = context_.strings->At(index);
+        value.sharedString = index;
+        break;
+      }
+      case CellType::FormulaText:
+        if (!hasValue_) return;
+        value.kind = CellValue::Kind::Text;
+        value.text = value_;
+        break;
+      case CellType::Inline:
+        if (!hasInline_) return;
+        value.kind = CellValue::Kind::Text;
+        value.text = inline_;
+        break;
+      case CellType::Boolean: {
+        if (!hasValue_) return;
+        const std::string_view flag = Trimmed(value_);
+        value.kind = CellValue::Kind::Boolean;
+        value.number = flag == "1" || flag == "true" ? 1 : 0;
+        break;
+      }
+      case CellType::Error:
+        if (!hasValue_) return;
+        value.kind = CellValue::Kind::Error;
+        break;
+      case CellType::Date: {
+        if (!hasValue_) return;
+        const std::optional<double> serial = ParseIsoDate(Trimmed(value_));
+        if (!serial) Fail(Where() + " holds no date");
+        value.number = *serial;
+        value.format = CellValue::Format::Date;
+        break;
+      }
+    }
+    sink_.AddCell(cellRow_, static_cast<uint16_t>(cellColumn_), value);
+  }
+
+  std::string_view part_;
+  const CellContext& context_;
+  WorkbookSink& sink_;
+  bool started_ = false;
+  uint32_t row_ = 0;
+  uint32_t nextColumn_ = 0;
+  bool inCell_ = false, inValue_ = false, inInline_ = false, inInlineText_ = false;
+  bool inPhonetic_ = false, hasValue_ = false, hasInline_ = false;
+  uint32_t cellRow_ = 0, cellColumn_ = 0;
+  CellType type_ = CellType::Number;
+  CellValue::Format format_ = CellValue::Format::General;
+  std::string value_, inline_;
+};
+
+}  // namespace
+
+std::optional<double> ParseIsoDate(std::string_view text) {
+  const auto digits = [&](size_t at, size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      out = out * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  int year = 0, month = 0, day = 0;
+  if (!digits(0, 4, year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, month) ||
+      text[7] != '-' || !digits(8, 2, day) || month < 1 || month > 12 || day < 1 || day > 31) {
+    return std::nullopt;
+  }
+  double serial =
+      static_cast<double>(DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30));
+  std::string_view rest = text.substr(10);
+  if (rest.empty()) return serial;
+  int hour = 0, minute = 0, second = 0;
+  if (rest.size() < 9 || rest[0] != 'T' || !digits(11, 2, hour) || rest[3] != ':' ||
+      !digits(14, 2, minute) || rest[6] != ':' || !digits(17, 2, second) || hour > 23 ||
+      minute > 59 || second > 60) {
+    return std::nullopt;
+  }
+  double fraction = 0;
+  rest = rest.substr(9);
+  if (!rest.empty() && rest.front() == '.') {
+    double scale = 0.1;
+    rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
+      fraction += (rest.front() - '0') * scale;
+      scale /= 10;
+      rest.remove_prefix(1);
+    }
+  }
+  if (rest == "Z") rest = {};
+  if (!rest.empty()) return std::nullopt;
+  return serial + (hour * 3600 + minute * 60 + second + fraction) / 86400.0;
+}
+
+void ReadWorksheetPart(const ZipPackage& package, const std::string& partName,
+                       const CellContext& context, WorkbookSink& sink) {
+  WorksheetHandler handler(partName, context, sink);
+  ParseXmlPart(package, partName, handler);
+}
+
+}  // namespace zelvik::ado::excel::xlsx

@@ -1,0 +1,76 @@
+#include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
+
+#include <cctype>
+#include <memory>
+
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::excel::xlsx {
+namespace {
+
+std::string Normalised(std::string_view name) {
+  std::string normal;
+  normal.reserve(name.size());
+  for (char c : name) {
+    normal += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (!normal.empty() && normal.front() == '/') normal.erase(0, 1);
+  return normal;
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& why) {
+  throw Error(errc::DataAccess, "cannot read the workbook '" + path + "': " + why, "Workbook");
+}
+
+}  // namespace
+
+ZipPackage::ZipPackage(const std::string& path) : path_(path) {
+  int code = 0;
+  zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (zip_ == nullptr) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    Fail(path, "it is no readable ZIP package (" + why + ")");
+  }
+  const zip_int64_t count = zip_get_num_entries(zip_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    if (name != nullptr) entries_.emplace(Normalised(name), static_cast<zip_uint64_t>(i));
+  }
+}
+
+ZipPackage::~ZipPackage() { zip_discard(zip_); }
+
+std::optional<zip_uint64_t> ZipPackage::Find(std::string_view partName) const {
+  auto found = entries_.find(Normalised(partName));
+  if (found == entries_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool ZipPackage::Has(std::string_view partName) const { return Find(partName).has_value(); }
+
+void ZipPackage::Read(std::string_view partName,
+                      const std::function<void(const char* data, size_t size)>& consume) const {
+  const std::optional<zip_uint64_t> index = Find(partName);
+  if (!index) Fail(path_, "the part '" + std::string(partName) + "' is missing");
+  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip_, *index, 0),
+                                                          &zip_fclose);
+  if (!file) {
+    Fail(path_,
+         "the part '" + std::string(partName) + "' cannot be opened (" + zip_strerror(zip_) + ")");
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      Fail(path_, "the part '" + std::string(partName) + "' is damaged (" +
+                      zip_file_strerror(file.get()) + ")");
+    }
+    if (got == 0) break;
+    consume(buffer, static_cast<size_t>(got));
+  }
+}
+
+}  // namespace zelvik::ado::excel::xlsx

@@ -1,0 +1,77 @@
+// Files that are no readable workbook fail to open with a description that
+// says why; none of them may crash or hang the reader.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "WorkbookTestSupport.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::excel::test {
+namespace {
+
+using zelvik::test::TempDir;
+using zelvik::test::Testdata;
+
+std::string OpenFailure(const std::filesystem::path& path) {
+  try {
+    OpenWorkbook(path);
+  } catch (const Error& error) {
+    return error.Description();
+  }
+  return "(opened)";
+}
+
+TEST(BrokenWorkbooks, FailOpenWithTheReason) {
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"broken/EmptyZipFile.xlsx", "no workbook part"},
+      {"broken/badfile_noWorkbookRels.xlsx", "relationships part"},
+      {"broken/badfile_noWorksheets.xlsx", "is missing"},
+      {"broken/issue252.xlsx", "damaged"},
+      {"broken/agile_AES128_SHA1_CBC_pwd_password.xlsx", "encrypted"},
+      {"broken/too_small.xls", "neither an .xlsx package nor an .xls file"},
+      {"broken/TestFail_Binary.xls", "neither an .xlsx package nor an .xls file"},
+      {"broken/no-such-file.xlsx", "cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string description = OpenFailure(Testdata(c.file));
+    EXPECT_NE(description.find(c.reason), std::string::npos) << description;
+    EXPECT_TRUE(description.starts_with("Microsoft.Jet.OLEDB.4.0: ")) << description;
+  }
+}
+
+TEST(BrokenWorkbooks, TruncatedCopiesOfARealWorkbookFail) {
+  std::ifstream in(Testdata("xlsx/datasets.xlsx"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  TempDir dir;
+  for (size_t length : {size_t{3}, size_t{100}, bytes.size() / 3, bytes.size() / 2,
+                        bytes.size() - 200, bytes.size() - 1}) {
+    SCOPED_TRACE(length);
+    const auto path = dir.Write("cut.xlsx", bytes.substr(0, length));
+    EXPECT_NE(OpenFailure(path), "(opened)");
+  }
+}
+
+TEST(BrokenWorkbooks, CorruptedEntriesFailOrReadButNeverCrash) {
+  std::ifstream in(Testdata("xlsx/datasets.xlsx"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TempDir dir;
+  int failed = 0;
+  for (size_t at = 64; at < bytes.size(); at += bytes.size() / 40) {
+    std::string damaged = bytes;
+    for (size_t i = at; i < std::min(damaged.size(), at + 16); ++i) damaged[i] ^= 0x5A;
+    if (OpenFailure(dir.Write("flip.xlsx", damaged)) != "(opened)") ++failed;
+  }
+  // Flipped bytes inside compressed parts break their checksums.
+  EXPECT_GT(failed, 30);
+}
+
+}  // namespace
+}  // namespace zelvik::ado::excel::test

@@ -1,0 +1,124 @@
+// Packages written part by part, for what writers differ in: cell types,
+// cached formula results, rich text, empty texts, 1904 dates, damage.
+#include <gtest/gtest.h>
+
+#include "WorkbookTestSupport.h"
+#include "zelvik/Error.h"
+
+namespace zelvik::ado::excel::test {
+namespace {
+
+using zelvik::test::TempDir;
+
+std::string Inline(const std::string& ref, const std::string& text) {
+  return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+const char* kStyles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+
+TEST(CraftedXlsx, CellTypesAndCachedValues) {
+  const std::string rows =
+      "<row r=\"1\">" + Inline("A1", "txt") + Inline("B1", "num") + Inline("C1", "when") +
+      "</row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"B2\"><f>1+1</f><v>2</v></c>"
+      "<c r=\"C2\" t=\"d\"><v>2020-01-02T12:00:00Z</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>0</v></c><c r=\"B3\" t=\"e\"><v>#DIV/0!</v></c>"
+      "<c r=\"C3\" s=\"1\"><v>43831</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><r><t>ri</t></r><r><t xml:space=\"preserve\">"
+      "ch </t></r><rPh><t>PH</t></rPh></is></c><c r=\"B4\" t=\"b\"><v>1</v></c></row>"
+      "<row r=\"5\"><c r=\"A5\" t=\"str\"><f>NOW()</f></c><c r=\"B5\"><v>7</v></c></row>";
+  TempDir dir;
+  const auto path =
+      WritePackage(dir, "types.xlsx", OneSheetPackage(rows, "<si><t></t></si>", kStyles));
+  const auto session = OpenWorkbook(path);
+
+  const std::vector<ColumnRow> columns = ColumnsOf(*session, "Data$");
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(columns[0].dataType, 130);
+  EXPECT_EQ(columns[1].dataType, 5);  // two numbers outvote one Boolean
+  EXPECT_EQ(columns[2].dataType, 7);
+
+  // A formula's empty result and an empty shared string are texts, not NULL.
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Data$] WHERE [txt] IS NULL"), 1);
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Data$] WHERE [txt] = ''"), 2);
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Data$] WHERE [txt] IS NULL OR [txt] = ''"), 3);
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Data$] WHERE [txt] = 'rich '"), 1);
+  // The error and the Boolean read as NULL in the number column.
+  EXPECT_EQ(Count(*session, "SELECT COUNT([num]) FROM [Data$]"), 2);
+  EXPECT_EQ(Count(*session, "SELECT SUM([num]) FROM [Data$]"), 9);
+
+  const ResultSet dates = session->Execute("SELECT [when] FROM [Data$]", {});
+  ASSERT_EQ(dates.rows.size(), 4u);
+  EXPECT_EQ(dates.rows[0][0].Kind(), VariantKind::Date);
+  EXPECT_DOUBLE_EQ(dates.rows[0][0].ToDouble(), 43832.5);
+  EXPECT_DOUBLE_EQ(dates.rows[1][0].ToDouble(), 43831);
+  EXPECT_TRUE(dates.rows[2][0].IsNull());
+}
+
+TEST(CraftedXlsx, DatesOfThe1904SystemReadAsDatesOfThe1900System) {
+  const std::string rows = "<row r=\"1\">" + Inline("A1", "d") +
+                           "</row><row r=\"2\"><c r=\"A2\" s=\"1\"><v>0</v></c></row>";
+  TempDir dir;
+  const auto path = WritePackage(
+      dir, "1904.xlsx", OneSheetPackage(rows, {}, kStyles, "<workbookPr date1904=\"1\"/>"));
+  const ResultSet result = OpenWorkbook(path)->Execute("SELECT [d] FROM [Data$]", {});
+  ASSERT_EQ(result.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(result.rows[0][0].ToDouble(), 1462);  // 1904-01-01
+}
+
+TEST(CraftedXlsx, DamagedSheetsFailWithAClearDescription) {
+  struct Case {
+    const char* what;
+    std::string sheetData;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"missing shared string", "<row><c r=\"A1\" t=\"s\"><v>5</v></c></row>",
+       "shared string that does not exist"},
+      {"bad reference", "<row><c r=\"A0\"><v>1</v></c></row>", "cell reference 'A0'"},
+      {"column beyond the sheet", "<row><c r=\"XFE1\"><v>1</v></c></row>", "cell reference"},
+      {"no number", "<row><c r=\"A1\"><v>abc</v></c></row>", "holds no number"},
+      {"bad date", "<row><c r=\"A1\" t=\"d\"><v>yesterday</v></c></row>", "holds no date"},
+      {"unclosed element", "<row><c r=\"A1\"><v>1</v></row>", "no well-formed XML"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto path = WritePackage(dir, "bad.xlsx", OneSheetPackage(c.sheetData));
+    try {
+      OpenWorkbook(path);
+      ADD_FAILURE() << "opened";
+    } catch (const Error& error) {
+      EXPECT_NE(error.Description().find(c.expected), std::string::npos) << error.Description();
+      EXPECT_NE(error.Description().find("bad.xlsx"), std::string::npos) << error.Description();
+    }
+  }
+}
+
+TEST(CraftedXlsx, DocumentTypeDeclarationsAreRefusedBeforeAnyEntityExpands) {
+  auto parts = OneSheetPackage({});
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\">";
+  for (int i = 1; i < 10; ++i) {
+    const std::string name(1, static_cast<char>('a' + i));
+    const std::string previous(1, static_cast<char>('a' + i - 1));
+    laughs += "<!ENTITY " + name + " \"" + std::string(10, '&') + "\">";
+    std::string refs;
+    for (int j = 0; j < 10; ++j) refs += "&" + previous + ";";
+    laughs.replace(laughs.rfind(std::string(10, '&')), 10, refs);
+  }
+  parts["xl/worksheets/sheet1.xml"] =
+      laughs +
+      "]><worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>&j;</t></is>"
+      "</c></row></sheetData></worksheet>";
+  TempDir dir;
+  const auto path = WritePackage(dir, "laughs.xlsx", parts);
+  try {
+    OpenWorkbook(path);
+    ADD_FAILURE() << "opened";
+  } catch (const Error& error) {
+    EXPECT_NE(error.Description().find("document type"), std::string::npos) << error.Description();
+  }
+}
+
+}  // namespace
+}  // namespace zelvik::ado::excel::test
