@@ -92,6 +92,14 @@ TEST(RegisterCommandTest, EmptyRegistryIsEmptyAgainAfterUnregister) {
   EXPECT_TRUE(fs::is_empty(registry.Path())) << Snapshot(registry.Path()).begin()->first;
 }
 
+TEST(RegisterCommandTest, RegistryThatCannotBeWrittenEndsWithAnError) {
+  test::TempDir folder;
+  auto notADirectory = folder.Write("plain-file", "");
+  auto outcome = RunTool("register --registry-dir '" + notADirectory.string() + "'");
+  EXPECT_EQ(outcome.status, 2) << outcome.output;
+  EXPECT_NE(outcome.output.find("cannot create registry key"), std::string::npos) << outcome.output;
+}
+
 TEST(RegisterCommandTest, BadUsageExitsWith64) {
   for (const char* arguments :
        {"", "frobnicate", "register --registry-dir", "register --unknown x", "unregister extra"}) {
