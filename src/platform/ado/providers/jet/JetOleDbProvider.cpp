@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/ado/providers/jet_excel/WorkbookSession.h"
 #include "platform/ado/providers/sqlite/SqliteFile.h"
 #include "platform/ado/providers/sqlite/SqliteJetSession.h"
 #include "zelvik/Error.h"
@@ -45,7 +46,7 @@ class JetOleDbProvider : public Provider {
     probe.close();
 
     if (Upper(connection.Get("Extended Properties")).find("EXCEL 8.0") != std::string::npos) {
-      Fail(path, "workbook files are not supported by this build");
+      return excel::OpenWorkbookSession(connection);
     }
     if (sqlite::HasSqliteHeader(path)) return OpenSqliteJetSession(connection);
     if (HasJetHeader(path)) Fail(path, "Access database files are not supported by this build");
