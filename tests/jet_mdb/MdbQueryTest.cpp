@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         CountCase{
             "mdb/nwind.mdb", "SELECT COUNT(*) FROM msysobjects WHERE name = 'Customer'", {}, 0},
-        CountCase{"mdb/nwind.mdb", "SELECT COUNT(*) FROM [Umsätze]", {}, 0},
+        CountCase{"mdb/nwind.mdb", "SELECT COUNT(*) FROM [umsätze]", {}, 830},
         CountCase{"mdb/empty.mdb",
                   "SELECT COUNT(*) FROM msysobjects WHERE Type = 1 AND Flags = 0",
                   {},
@@ -104,14 +104,11 @@ TEST(MdbQuery, SampleRowKeepsTheStoredValues) {
 }
 
 TEST(MdbQuery, ReplicationIdReadsAsGuidText) {
-  auto session = OpenTestdataMdb("mdb/testV1997.mdb");
-  const ado::ResultSet result = session->Execute("SELECT [data] FROM [Table4]", {});
-  ASSERT_FALSE(result.rows.empty());
-  const std::string guid = result.rows[0][0].ToText();
-  ASSERT_EQ(guid.size(), 38u) << guid;
-  EXPECT_EQ(guid.front(), '{');
-  EXPECT_EQ(guid[9], '-');
-  EXPECT_EQ(guid.back(), '}');
+  auto session = OpenTestdataMdb("mdb/testIndexCodesV1997.mdb");
+  const ado::ResultSet result =
+      session->Execute("SELECT [data] FROM [Table13] WHERE [name] = ?", {"row0"});
+  ASSERT_EQ(result.rows.size(), 1u);
+  EXPECT_EQ(result.rows[0][0].ToText(), "{8E39276A-BCA8-4AC4-891E-49911D8438DD}");
 }
 
 TEST(MdbQuery, DatesOutsideTheFormattableRangeKeepTheirValue) {

@@ -57,6 +57,8 @@ void QueryEverything(ado::ProviderSession& session) {
 }
 
 TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
+  // libmdb loops without end on some of these; a short limit keeps it quick.
+  ScopedEnv limit("ZELVIK_MDB_TIME_LIMIT", "2");
   TempDir dir;
   const std::string original = ReadAll(Testdata("mdb/nwind.mdb"));
   int opened = 0;
@@ -122,7 +124,7 @@ TEST(MdbReader, BrokenReaderProgramsFailOpen) {
   const Program programs[] = {
       {"exit 0", "the reader stopped: exit status 0"},
       {"kill -SEGV $$", "the reader stopped: signal 11"},
-      {"printf 'garbage!' >&3; sleep 5", "no proper answer"},
+      {"printf '\\377\\377\\377\\377' >&3; exec sleep 5", "no proper answer"},
       {"printf '\\001\\000\\000\\000\\014' >&3; exec sleep 5", "no proper answer"},
   };
   for (const Program& program : programs) {

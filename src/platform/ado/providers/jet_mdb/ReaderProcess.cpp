@@ -25,6 +25,9 @@ constexpr int kReaderSocket = 3;
 std::string DescribeStatus(int status) {
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
+    if (signal == SIGVTALRM) {
+      return "it spent more than its time limit on the file, signal " + std::to_string(signal);
+    }
     const char* name = strsignal(signal);
     return "signal " + std::to_string(signal) +
            (name != nullptr ? std::string(" (") + name + ")" : "");
@@ -54,6 +57,8 @@ ReaderProcess::ReaderProcess(const std::string& program) {
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGSEGV);
   sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGVTALRM);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   sigset_t none;
   sigemptyset(&none);

@@ -75,7 +75,7 @@ bool HasPassword(const uint8_t* page, int format) {
 
 }  // namespace
 
-void CheckFileHeader(const std::string& path) {
+int64_t CheckFileHeader(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Refuse(path, errno == ENOENT ? "the file does not exist" : std::strerror(errno));
@@ -125,6 +125,7 @@ void CheckFileHeader(const std::string& path) {
   }
   if (Get32(page.data() + kPageKeyOffset) != 0) Refuse(path, "it is encrypted");
   if (HasPassword(page.data(), format)) Refuse(path, "it is protected by a database password");
+  return info.st_size;
 }
 
 }  // namespace zelvik::ado::mdb

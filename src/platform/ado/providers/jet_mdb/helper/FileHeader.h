@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zelvik::ado::mdb {
@@ -10,6 +11,7 @@ namespace zelvik::ado::mdb {
 // cut short, encrypted or protected by a database password. libmdb would
 // read a password-protected file without the password, which would step
 // around the access right the password stands for.
-void CheckFileHeader(const std::string& path);
+// Returns the size of the file.
+int64_t CheckFileHeader(const std::string& path);
 
 }  // namespace zelvik::ado::mdb

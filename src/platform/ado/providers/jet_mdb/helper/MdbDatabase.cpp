@@ -14,7 +14,7 @@ constexpr uint32_t kSystemObjectFlags = 0x80000002;
 }  // namespace
 
 MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
-  CheckFileHeader(path);
+  fileBytes_ = CheckFileHeader(path);
   auto refuse = [&](const std::string& why) {
     throw Error(errc::DataAccess,
                 std::string(kProvider) + ": the database file '" + path +

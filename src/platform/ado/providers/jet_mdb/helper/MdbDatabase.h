@@ -28,12 +28,14 @@ class MdbDatabase {
 
   ado::ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters);
   ado::ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions);
+  int64_t FileBytes() const { return fileBytes_; }
 
  private:
   // Table definitions are read on the first query, not at open.
   jet::JetDatabase& Engine();
 
   std::string path_;
+  int64_t fileBytes_ = 0;
   MdbHandle* handle_ = nullptr;
   std::unique_ptr<TextDecoder> text_;
   MdbFileContext file_;

@@ -2,6 +2,7 @@
 // speaking the messages of Protocol.h on the socket named by --socket.
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "helper/Diagnostics.h"
 #include "helper/MdbDatabase.h"
+#include "helper/Watchdog.h"
 #include "platform/ado/providers/jet_mdb/Protocol.h"
 #include "zelvik/Error.h"
 
@@ -31,10 +33,13 @@ MessageWriter Handle(MessageReader& request, std::unique_ptr<MdbDatabase>& datab
     const std::string path = request.GetText();
     request.ExpectEnd();
     if (database) throw ProtocolError("a second open");
+    struct stat info {};
+    ArmWatchdog(stat(path.c_str(), &info) == 0 ? info.st_size : 0);
     database = std::make_unique<MdbDatabase>(path);
     return MessageWriter(MessageKind::Opened);
   }
   if (!database) throw ProtocolError("a request before the open");
+  ArmWatchdog(database->FileBytes());
   MessageWriter reply(MessageKind::Result);
   if (request.Kind() == MessageKind::Execute) {
     const std::string sql = request.GetText();
@@ -75,6 +80,7 @@ int Serve(int socket) {
                        std::string(kProvider) + ": " + e.what() + LibraryMessages());
       }
     }();
+    DisarmWatchdog();
     SendFrame(socket, reply.Frame());
   }
   return 0;
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
   const int socket = std::atoi(argv[2]);
   // The host may go away at any time; a write then fails instead of killing us.
   signal(SIGPIPE, SIG_IGN);
+  zelvik::ado::mdb::LimitOutput();
   zelvik::ado::mdb::CaptureLibraryMessages();
   try {
     return zelvik::ado::mdb::Serve(socket);
