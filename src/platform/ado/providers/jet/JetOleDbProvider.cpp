@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/ado/providers/jet_excel/WorkbookSession.h"
+#include "platform/ado/providers/jet_mdb/MdbSession.h"
 #include "platform/ado/providers/sqlite/SqliteFile.h"
 #include "platform/ado/providers/sqlite/SqliteJetSession.h"
 #include "zelvik/Error.h"
@@ -49,7 +50,7 @@ class JetOleDbProvider : public Provider {
       return excel::OpenWorkbookSession(connection);
     }
     if (sqlite::HasSqliteHeader(path)) return OpenSqliteJetSession(connection);
-    if (HasJetHeader(path)) Fail(path, "Access database files are not supported by this build");
+    if (HasJetHeader(path)) return OpenMdbSession(connection);
     Fail(path, "it is not a database file");
   }
 };
