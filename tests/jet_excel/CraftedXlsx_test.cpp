@@ -66,6 +66,23 @@ TEST(CraftedXlsx, DatesOfThe1904SystemReadAsDatesOfThe1900System) {
   EXPECT_DOUBLE_EQ(result.rows[0][0].ToDouble(), 1462);  // 1904-01-01
 }
 
+TEST(CraftedXlsx, ReopeningAChangedFileReadsItAgain) {
+  const auto rows = [](int count) {
+    std::string xml = "<row r=\"1\">" + Inline("A1", "n") + "</row>";
+    for (int r = 2; r <= count + 1; ++r) {
+      xml += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+             std::to_string(r) + "</v></c></row>";
+    }
+    return xml;
+  };
+  TempDir dir;
+  const auto path = WritePackage(dir, "again.xlsx", OneSheetPackage(rows(3)));
+  EXPECT_EQ(Count(*OpenWorkbook(path), "SELECT COUNT(*) FROM [Data$]"), 3);
+  EXPECT_EQ(Count(*OpenWorkbook(path), "SELECT COUNT(*) FROM [Data$]"), 3);
+  WritePackage(dir, "again.xlsx", OneSheetPackage(rows(30)));
+  EXPECT_EQ(Count(*OpenWorkbook(path), "SELECT COUNT(*) FROM [Data$]"), 30);
+}
+
 TEST(CraftedXlsx, DamagedSheetsFailWithAClearDescription) {
   struct Case {
     const char* what;

@@ -1,6 +1,7 @@
 #include "platform/ado/providers/jet_excel/StringPool.h"
 
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "zelvik/Error.h"
@@ -28,16 +29,34 @@ std::string_view StringPool::Store(std::string_view text) {
   return {place, text.size()};
 }
 
+void StringPool::Grow() {
+  std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+  const size_t mask = slots.size() - 1;
+  for (uint32_t index = 0; index < texts_.size(); ++index) {
+    size_t at = hashes_[index] & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = index + 1;
+  }
+  slots_ = std::move(slots);
+}
+
 uint32_t StringPool::Intern(std::string_view text) {
-  auto found = byText_.find(text);
-  if (found != byText_.end()) return found->second;
-  if (texts_.size() >= kUnseen) {
+  if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+  const size_t hash = std::hash<std::string_view>{}(text);
+  const size_t mask = slots_.size() - 1;
+  size_t at = hash & mask;
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
+    const uint32_t index = slots_[at] - 1;
+    if (hashes_[index] == hash && texts_[index] == text) return index;
+  }
+  if (texts_.size() >= kUnseen - 1) {
     throw Error(errc::OutOfMemory, "the workbook holds too many distinct texts", "Workbook");
   }
   const std::string_view stored = Store(text);
   const auto index = static_cast<uint32_t>(texts_.size());
   texts_.push_back(stored);
-  byText_.emplace(stored, index);
+  hashes_.push_back(hash);
+  slots_[at] = index + 1;
   return index;
 }
 

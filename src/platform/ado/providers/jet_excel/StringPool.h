@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zelvik::ado::excel {
@@ -23,12 +22,16 @@ class StringPool {
 
  private:
   std::string_view Store(std::string_view text);
+  void Grow();
 
   std::vector<std::unique_ptr<char[]>> chunks_;
   size_t chunkUsed_ = 0;
   size_t chunkSize_ = 0;
   std::vector<std::string_view> texts_;
-  std::unordered_map<std::string_view, uint32_t> byText_;
+  // Open addressing: index + 1 of a text, 0 for a free slot. Hashes are kept
+  // so that growing needs no rehash of the texts.
+  std::vector<uint32_t> slots_;
+  std::vector<size_t> hashes_;
   std::vector<uint32_t> bySharedIndex_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ado/providers/jet_excel/WorkbookSession.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <fstream>
 #include <set>
@@ -62,6 +64,42 @@ std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path) {
   } catch (const Error& error) {
     if (error.Description().starts_with(kProvider)) throw;
     throw Error(error.Number(), std::string(kProvider) + ": " + error.Description(), kProvider);
+  }
+  return model;
+}
+
+// What tells one version of a file from another.
+struct FileIdentity {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modifiedNs = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{path, status.st_dev, status.st_ino, status.st_size,
+                      int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// A check opens the same workbook twice in a row (the connection test, then
+// the sheet checks): the last model read on this thread is kept and serves
+// the next connection to the same, unchanged file instead of a second parse.
+std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path) {
+  thread_local std::optional<FileIdentity> lastIdentity;
+  thread_local std::shared_ptr<const WorkbookModel> lastModel;
+  const std::optional<FileIdentity> identity = IdentityOf(path);
+  if (identity && lastModel && lastIdentity == identity) return lastModel;
+  lastModel.reset();  // before the next read, so that two models never coexist
+  lastIdentity.reset();
+  std::shared_ptr<const WorkbookModel> model = ReadModel(path);
+  if (identity && IdentityOf(path) == identity) {
+    lastIdentity = identity;
+    lastModel = model;
   }
   return model;
 }
@@ -129,7 +167,7 @@ std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& con
                 std::string(kProvider) + ": the connection string names no workbook (Data Source)",
                 kProvider);
   }
-  return std::make_unique<WorkbookSession>(ReadModel(path));
+  return std::make_unique<WorkbookSession>(CachedModel(path));
 }
 
 }  // namespace zelvik::ado::excel
