@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         SheetCase{
             "CharInAnyCaseIsNeverComparedWithTheType",
-            Fact("Sales", FieldXml("Amount", "ChAr", "0", "") + FieldXml("Day", "char", "1", "")),
+            Fact("Sales", FieldXml("Amount", "ChAr", "1", "") + FieldXml("Day", "char", "1", "")),
             true,
             {}},
         SheetCase{
