@@ -1,9 +1,11 @@
 #include "platform/ado/providers/jet_mdb/ReaderProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,9 +85,18 @@ ReaderProcess::ReaderProcess(const std::string& program) {
 
 ReaderProcess::~ReaderProcess() { End(); }
 
-std::optional<int> ReaderProcess::Reap(int attempts) {
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    int status = 0;
+std::optional<int> ReaderProcess::Reap(int milliseconds) {
+  // A process descriptor turns readable when the process ends, so a reader
+  // that leaves at once is reaped at once.
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (process >= 0) {
+    pollfd ended{process, POLLIN, 0};
+    while (poll(&ended, 1, milliseconds) < 0 && errno == EINTR) {
+    }
+    close(process);
+  }
+  int status = 0;
+  for (int waited = 0;; waited += 2) {
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;
@@ -95,10 +106,10 @@ std::optional<int> ReaderProcess::Reap(int attempts) {
       pid_ = -1;
       return std::nullopt;
     }
+    if (process >= 0 || waited >= milliseconds) break;
     usleep(2000);
   }
   kill(pid_, SIGKILL);
-  int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
@@ -111,7 +122,7 @@ void ReaderProcess::End() {
     socket_ = -1;
   }
   // A reader busy in a long read would not notice the closed socket soon.
-  if (pid_ > 0) Reap(50);
+  if (pid_ > 0) Reap(100);
 }
 
 void ReaderProcess::Fail(const std::string& fault) {
@@ -122,7 +133,7 @@ void ReaderProcess::Fail(const std::string& fault) {
   // A reader that died explains itself by its status; one still running
   // after breaking the protocol is ended and explained by the fault.
   std::optional<int> status;
-  if (pid_ > 0) status = Reap(50);
+  if (pid_ > 0) status = Reap(100);
   stopped_ = status ? DescribeStatus(*status) : fault;
   throw ProtocolError(stopped_);
 }

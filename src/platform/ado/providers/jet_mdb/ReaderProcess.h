@@ -27,9 +27,9 @@ class ReaderProcess {
 
  private:
   void End();
-  // Waits a little for the process to end by itself, then kills it. Returns
-  // its own exit status, or nothing when it had to be killed.
-  std::optional<int> Reap(int attempts);
+  // Waits up to `milliseconds` for the process to end by itself, then kills
+  // it. Returns its own exit status, or nothing when it had to be killed.
+  std::optional<int> Reap(int milliseconds);
 
   int socket_ = -1;
   pid_t pid_ = -1;

@@ -23,44 +23,109 @@ MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
   };
   handle_ = mdb_open(path.c_str(), MDB_NOFLAGS);
   if (handle_ == nullptr) refuse("it is not an Access database file or it is damaged");
-  if (mdb_read_catalog(handle_, MDB_ANY) == nullptr || handle_->num_catalog == 0) {
-    refuse("its catalogue of objects cannot be read");
-  }
   const bool jet3 = handle_->f->jet_version == MDB_VER_JET3;
   text_ = std::make_unique<TextDecoder>(jet3);
   file_ = {handle_, text_.get(), jet3 ? 1 : 2, false};
+  try {
+    ReadCatalogue();
+  } catch (const Error& e) {
+    refuse(std::string("its catalogue of objects cannot be read (") + e.what() + ")");
+  }
 }
 
 MdbDatabase::~MdbDatabase() {
   engine_.reset();
+  systemObjects_.reset();
   if (handle_ != nullptr) mdb_close(handle_);
 }
 
-jet::JetDatabase& MdbDatabase::Engine() {
-  if (engine_) return *engine_;
-  auto engine = std::make_unique<jet::JetDatabase>(kProvider);
-  for (unsigned i = 0; i < handle_->num_catalog; ++i) {
-    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, i));
-    if (entry->object_type != MDB_TABLE) continue;
+MdbCatalogEntry* MdbDatabase::NewEntry(const std::string& name, uint32_t page, int flags) {
+  auto entry = std::make_unique<MdbCatalogEntry>();
+  entry->mdb = handle_;
+  g_strlcpy(entry->object_name, name.c_str(), sizeof entry->object_name);
+  entry->object_type = MDB_TABLE;
+  entry->table_pg = page;
+  entry->flags = flags;
+  entries_.push_back(std::move(entry));
+  return entries_.back().get();
+}
+
+void MdbDatabase::ReadCatalogue() {
+  // MSysObjects always has its definition on page 2.
+  systemObjects_ = std::make_shared<MdbTable>(file_, NewEntry("MSysObjects", 2, 0), true);
+  const std::vector<ado::ColumnInfo>& columns = systemObjects_->Columns();
+  auto position = [&](const char* name) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (g_ascii_strcasecmp(columns[i].name.c_str(), name) == 0) return static_cast<int>(i);
+    }
+    throw Error(errc::DataAccess, std::string("MSysObjects has no column ") + name, kProvider);
+  };
+  const int id = position("Id");
+  const int name = position("Name");
+  const int type = position("Type");
+  const int flags = position("Flags");
+  auto cursor = systemObjects_->Scan({id, name, type, flags});
+  while (cursor->Next()) {
+    const jet::Cell kind = cursor->Value(type);
+    // As libmdb does: the low seven bits of Type say what the object is.
+    if (kind.kind != jet::Cell::Kind::Integer || (kind.integer & 0x7F) != MDB_TABLE) continue;
+    const jet::Cell objectId = cursor->Value(id);
+    const jet::Cell objectName = cursor->Value(name);
+    const jet::Cell objectFlags = cursor->Value(flags);
+    if (objectId.kind != jet::Cell::Kind::Integer || objectName.kind != jet::Cell::Kind::Text) {
+      continue;
+    }
+    const auto page = static_cast<uint32_t>(objectId.integer) & 0x00FFFFFF;
+    const int flagBits =
+        objectFlags.kind == jet::Cell::Kind::Integer ? static_cast<int>(objectFlags.integer) : 0;
+    if (page == 2) continue;  // MSysObjects itself
+    tables_.push_back(NewEntry(std::string(objectName.bytes), page, flagBits));
+  }
+}
+
+void MdbDatabase::AddAllTables() {
+  allTablesAdded_ = true;
+  for (MdbCatalogEntry* entry : tables_) {
     const bool system = (static_cast<uint32_t>(entry->flags) & kSystemObjectFlags) != 0;
     try {
-      engine->AddTable(std::make_shared<MdbTable>(file_, entry, system));
+      engine_->AddTable(std::make_shared<MdbTable>(file_, entry, system));
     } catch (const Error&) {
       // A table whose definition is damaged, or whose name repeats another's
       // in other letter case, stays out; queries on the rest still run.
     }
   }
-  engine_ = std::move(engine);
+}
+
+jet::JetDatabase& MdbDatabase::Engine() {
+  if (!engine_) {
+    engine_ = std::make_unique<jet::JetDatabase>(kProvider);
+    engine_->AddTable(systemObjects_);
+  }
   return *engine_;
+}
+
+template <typename Run>
+ado::ResultSet MdbDatabase::WithAllTablesOnDemand(Run run) {
+  if (allTablesAdded_) return run(Engine());
+  try {
+    return run(Engine());
+  } catch (const Error& e) {
+    if (e.Number() != errc::NoSuchTable) throw;
+  }
+  AddAllTables();
+  return run(Engine());
 }
 
 ado::ResultSet MdbDatabase::Execute(const std::string& sql,
                                     const std::vector<Variant>& parameters) {
-  return Engine().Execute(sql, parameters);
+  return WithAllTablesOnDemand(
+      [&](jet::JetDatabase& engine) { return engine.Execute(sql, parameters); });
 }
 
 ado::ResultSet MdbDatabase::OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) {
-  return Engine().OpenSchema(schema, restrictions);
+  jet::JetDatabase& engine = Engine();
+  if (!allTablesAdded_) AddAllTables();
+  return engine.OpenSchema(schema, restrictions);
 }
 
 }  // namespace zelvik::ado::mdb

@@ -31,14 +31,27 @@ class MdbDatabase {
   int64_t FileBytes() const { return fileBytes_; }
 
  private:
-  // Table definitions are read on the first query, not at open.
+  // The catalogue comes from the rows of MSysObjects itself: libmdb's own
+  // reader also parses every object's properties, which costs time at each
+  // open and can loop without end on a damaged file.
+  void ReadCatalogue();
+  MdbCatalogEntry* NewEntry(const std::string& name, uint32_t page, int flags);
+  // The engine starts with MSysObjects alone; the other tables' definitions
+  // are read when a query names a table it does not have.
   jet::JetDatabase& Engine();
+  void AddAllTables();
+  template <typename Run>
+  ado::ResultSet WithAllTablesOnDemand(Run run);
 
   std::string path_;
   int64_t fileBytes_ = 0;
   MdbHandle* handle_ = nullptr;
   std::unique_ptr<TextDecoder> text_;
   MdbFileContext file_;
+  std::vector<std::unique_ptr<MdbCatalogEntry>> entries_;
+  std::vector<MdbCatalogEntry*> tables_;
+  std::shared_ptr<MdbTable> systemObjects_;
+  bool allTablesAdded_ = false;
   std::unique_ptr<jet::JetDatabase> engine_;
 };
 
