@@ -22,12 +22,15 @@ def run_once(command, env=None):
     return wall, usage.ru_maxrss / 1024.0
 
 
-def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=None):
-    """Runs ours and peer alternately after one warm-up each; prints and returns
-    the median ratio ours/peer and our peak memory. The targets are printed
-    beside the figures, never enforced."""
-    run_once(ours, env)
-    run_once(peer, env)
+def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=None,
+            warm_up=True):
+    """Runs ours and peer alternately, after one warm-up each unless the files
+    are known to be in the page cache already; prints and returns the median
+    ratio ours/peer and our peak memory. The targets are printed beside the
+    figures, never enforced."""
+    if warm_up:
+        run_once(ours, env)
+        run_once(peer, env)
     ours_times, peer_times, ratios, ours_peaks = [], [], [], []
     for _ in range(runs):
         ours_wall, ours_peak = run_once(ours, env)
