@@ -47,13 +47,13 @@ struct VariantArray {
 class Variant {
  public:
   Variant() = default;
-  Variant(std::string text);                   // NOLINT(google-explicit-constructor)
-  Variant(const char* text);                   // NOLINT(google-explicit-constructor)
-  Variant(int16_t value);                      // NOLINT(google-explicit-constructor)
-  Variant(int32_t value);                      // NOLINT(google-explicit-constructor)
-  Variant(int64_t value);                      // NOLINT(google-explicit-constructor)
-  Variant(double value);                       // NOLINT(google-explicit-constructor)
-  Variant(Ref<Object> object);                 // NOLINT(google-explicit-constructor)
+  Variant(std::string text);                     // NOLINT(google-explicit-constructor)
+  Variant(const char* text);                     // NOLINT(google-explicit-constructor)
+  Variant(int16_t value);                        // NOLINT(google-explicit-constructor)
+  Variant(int32_t value);                        // NOLINT(google-explicit-constructor)
+  Variant(int64_t value);                        // NOLINT(google-explicit-constructor)
+  Variant(double value);                         // NOLINT(google-explicit-constructor)
+  Variant(Ref<Object> object);                   // NOLINT(google-explicit-constructor)
   Variant(std::shared_ptr<VariantArray> array);  // NOLINT(google-explicit-constructor)
 
   static Variant Null();
