@@ -38,7 +38,7 @@ struct VariantArray {
   int32_t lowerBound = 0;
   std::vector<Variant> elements;
 
-  int32_t UpperBound() const { return lowerBound + static_cast<int32_t>(elements.size()) - 1; }
+  int32_t UpperBound() const;
   // Fails with errc::SubscriptOutOfRange outside the bounds.
   Variant& At(int32_t index);
   const Variant& At(int32_t index) const;
@@ -96,5 +96,10 @@ class Variant {
   Ref<Object> object_;
   std::shared_ptr<VariantArray> array_;
 };
+
+// Defined here rather than in the struct: sizing the vector needs Variant complete.
+inline int32_t VariantArray::UpperBound() const {
+  return lowerBound + static_cast<int32_t>(elements.size()) - 1;
+}
 
 }  // namespace zelvik

@@ -11,7 +11,7 @@ namespace {
 
 // Case mapping of all of Unicode, independent of the process's locale.
 locale_t UnicodeLocale() {
-  static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
   return locale;
 }
 
@@ -75,13 +75,13 @@ std::string MapCase(std::string_view text, Map map) {
 char32_t Lower(char32_t code) {
   if (code < 0x80) return (code >= 'A' && code <= 'Z') ? code + 32 : code;
   locale_t locale = UnicodeLocale();
-  return locale == static_cast<locale_t>(0) ? code : towlower_l(static_cast<wint_t>(code), locale);
+  return locale == nullptr ? code : towlower_l(static_cast<wint_t>(code), locale);
 }
 
 char32_t Upper(char32_t code) {
   if (code < 0x80) return (code >= 'a' && code <= 'z') ? code - 32 : code;
   locale_t locale = UnicodeLocale();
-  return locale == static_cast<locale_t>(0) ? code : towupper_l(static_cast<wint_t>(code), locale);
+  return locale == nullptr ? code : towupper_l(static_cast<wint_t>(code), locale);
 }
 
 }  // namespace

@@ -78,8 +78,9 @@ TEST_P(ProviderConformance, FieldsByNameAndPosition) {
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const ado::Field byName = fields.Item(upper);
   bool found = false;
-  for (int32_t i = 0; i < fields.Count(); ++i)
+  for (int32_t i = 0; i < fields.Count(); ++i) {
     found = found || fields.Item(i).Name() == byName.Name();
+  }
   EXPECT_TRUE(found);
   EXPECT_NE(byName.Type(), ado::adEmpty);
   EXPECT_EQ(ErrorNumberOf([&] { fields.Item("no such field here"); }), errc::ItemNotFound);

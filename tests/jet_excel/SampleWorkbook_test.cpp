@@ -45,10 +45,12 @@ TEST(SampleWorkbooks, RowCountsAndColumns) {
     EXPECT_EQ(Count(*session, std::string("SELECT COUNT(*) FROM [") + c.table + "]"), c.rows);
     const std::vector<ColumnRow> columns = ColumnsOf(*session, c.table);
     ASSERT_GE(columns.size(), std::max(c.firstColumns.size(), c.firstTypes.size()));
-    for (size_t i = 0; i < c.firstColumns.size(); ++i)
+    for (size_t i = 0; i < c.firstColumns.size(); ++i) {
       EXPECT_EQ(columns[i].name, c.firstColumns[i]);
-    for (size_t i = 0; i < c.firstTypes.size(); ++i)
+    }
+    for (size_t i = 0; i < c.firstTypes.size(); ++i) {
       EXPECT_EQ(columns[i].dataType, c.firstTypes[i]);
+    }
   }
 }
 

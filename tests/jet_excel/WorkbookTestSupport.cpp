@@ -64,7 +64,7 @@ int64_t Count(ProviderSession& session, const std::string& sql) {
 
 std::filesystem::path MakeWithOpenpyxl(const zelvik::test::TempDir& dir, const std::string& name,
                                        const std::string& body) {
-  const std::filesystem::path out = dir / name;
+  std::filesystem::path out = dir / name;
   const std::filesystem::path script = dir.Write(
       name + ".py", "import datetime, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n" + body +
                         "\nwb.save(r'''" + out.string() + "''')\n");
@@ -75,7 +75,7 @@ std::filesystem::path MakeWithOpenpyxl(const zelvik::test::TempDir& dir, const s
 
 std::filesystem::path WritePackage(const zelvik::test::TempDir& dir, const std::string& name,
                                    const std::map<std::string, std::string>& parts) {
-  const std::filesystem::path out = dir / name;
+  std::filesystem::path out = dir / name;
   int error = 0;
   zip_t* zip = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (zip == nullptr) throw std::runtime_error("cannot create " + out.string());

@@ -189,7 +189,7 @@ TEST_F(RegistryTest, RefusesWritesOutsideTheRoot) {
       {"\\a", ""},        {"a", "../escape"},        {"a", "sub/value"},     {"a", ".."},
   };
   for (const auto& [path, value] : cases) {
-    SCOPED_TRACE(path + " / " + value);
+    SCOPED_TRACE(testing::Message() << path << " / " << value);
     try {
       SetValue(HKEY_LOCAL_MACHINE, path, value, "x");
       ADD_FAILURE() << "written";

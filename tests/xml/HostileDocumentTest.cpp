@@ -28,7 +28,8 @@ std::string BillionLaughs() {
 
 // One 50 KB entity used 50,000 times: 2.5 GB once expanded.
 std::string QuadraticBlowUp(bool insideAttribute) {
-  std::string doc = "<!DOCTYPE root [<!ENTITY e \"" + std::string(50 * 1024, 'a') + "\">]>\n";
+  std::string doc =
+      "<!DOCTYPE root [<!ENTITY e \"" + std::string(size_t{50} * 1024, 'a') + "\">]>\n";
   std::string uses = Repeated("&e;", 50000);
   return doc + (insideAttribute ? "<root a=\"" + uses + "\"/>" : "<root>" + uses + "</root>");
 }

@@ -108,7 +108,7 @@ TEST_P(LoadFailureTest, ReturnsFalseAndLeavesTheDocumentEmpty) {
   EXPECT_EQ(printed, "");
 }
 
-std::function<std::filesystem::path(const TempDir&)> Holding(std::string content) {
+std::function<std::filesystem::path(const TempDir&)> Holding(const std::string& content) {
   return [content](const TempDir& dir) { return dir.Write("ETLConfig.xml", content); };
 }
 

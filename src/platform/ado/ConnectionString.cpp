@@ -112,7 +112,9 @@ std::string ConnectionString::WithoutPassword() const {
   for (const auto& [key, value] : pairs_) {
     if (IsPasswordKey(key)) continue;
     if (!text.empty()) text += ';';
-    text += key + '=' + value;
+    text += key;
+    text += '=';
+    text += value;
   }
   return text;
 }

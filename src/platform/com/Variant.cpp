@@ -207,8 +207,9 @@ bool Variant::ToBool() const {
   if (kind_ == VariantKind::Text) {
     std::string lowered;
     for (char c : text_) {
-      if (c != ' ' && c != '\t')
+      if (c != ' ' && c != '\t') {
         lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
     }
     if (lowered == "true") return true;
     if (lowered == "false") return false;

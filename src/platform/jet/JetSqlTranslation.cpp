@@ -47,8 +47,9 @@ std::vector<Token> Tokenize(const std::string& text) {
     Token token{Token::Kind::Other, i, i + 1};
     if (std::isspace(c) != 0) {
       token.kind = Token::Kind::Space;
-      while (token.end < text.size() && std::isspace(static_cast<unsigned char>(text[token.end])))
+      while (token.end < text.size() && std::isspace(static_cast<unsigned char>(text[token.end]))) {
         ++token.end;
+      }
     } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
       token.kind = Token::Kind::Space;
       token.end = text.find('\n', i);

@@ -179,7 +179,6 @@ ado::ColumnInfo ComputedColumnInfo(const std::string& name,
   for (const auto& row : rows) {
     switch (row[i].Kind()) {
       case VariantKind::Null:
-        continue;
       case VariantKind::Int32:
         continue;  // stays adInteger unless a wider value follows
       case VariantKind::Int64:
@@ -205,8 +204,9 @@ ado::ResultSet ReadResult(SqliteStatement& statement, std::vector<ado::ColumnInf
     result.rows.push_back(std::move(row));
   }
   for (int i = 0; i < count; ++i) {
-    if (columns[i].type == ado::adEmpty)
+    if (columns[i].type == ado::adEmpty) {
       columns[i] = ComputedColumnInfo(columns[i].name, result.rows, i);
+    }
   }
   result.columns = std::move(columns);
   return result;

@@ -76,7 +76,7 @@ ParseResult Parse(std::string_view bytes, bool textIsUtf8) {
   parser->myDoc = nullptr;
   if (state.refused) return {nullptr, "a document with a DTD internal subset is not accepted"};
   if (!parser->wellFormed || doc == nullptr) {
-    std::string reason = errors.FirstError();
+    const std::string& reason = errors.FirstError();
     return {nullptr, reason.empty() ? "the document is not well-formed" : reason};
   }
   return {std::move(doc), {}};

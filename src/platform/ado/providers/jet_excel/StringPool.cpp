@@ -16,7 +16,7 @@ constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
 
 std::string_view StringPool::Store(std::string_view text) {
   // Never a null pointer: readers of an empty text must still see a text.
-  if (text.empty()) return std::string_view("", 0);
+  if (text.empty()) return std::string_view("");
   if (chunks_.empty() || chunkSize_ - chunkUsed_ < text.size()) {
     const size_t size = std::max(kChunkSize, text.size());
     chunks_.push_back(std::make_unique<char[]>(size));

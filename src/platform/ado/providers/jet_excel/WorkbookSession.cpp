@@ -106,7 +106,8 @@ std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path) {
 
 class WorkbookSession : public ProviderSession {
  public:
-  explicit WorkbookSession(std::shared_ptr<const WorkbookModel> model) : database_(kProvider) {
+  explicit WorkbookSession(const std::shared_ptr<const WorkbookModel>& model)
+      : database_(kProvider) {
     for (size_t i = 0; i < model->sheets.size(); ++i) {
       const SheetData& sheet = model->sheets[i];
       if (sheet.info.kind != SheetInfo::Kind::Worksheet) continue;
@@ -136,7 +137,7 @@ class WorkbookSession : public ProviderSession {
 
  private:
   // Lists the table under `listedName` and lets queries reach it by both names.
-  void Add(std::shared_ptr<const jet::Table> table, const std::string& listedName) {
+  void Add(const std::shared_ptr<const jet::Table>& table, const std::string& listedName) {
     if (!Claim(listedName)) return;  // a second name of the same text (a damaged file)
     std::shared_ptr<const jet::Table> listed =
         listedName == table->Name() ? table : std::make_shared<TableAlias>(table, listedName);

@@ -61,8 +61,9 @@ std::vector<uint8_t> ReadWorkbookStream(const std::string& path) {
   InfilePtr root(gsf_infile_msole_new(input.get(), &error));
   if (!root) {
     if (error != nullptr) g_error_free(error);
-    if (StartsWithOldBof(path))
+    if (StartsWithOldBof(path)) {
       ThrowUnreadable("this workbook format (BIFF2/3/4) is not supported");
+    }
     ThrowUnreadable("the file is not a workbook (no OLE2 compound document)");
   }
 

@@ -46,8 +46,9 @@ void ForEachGlobalRecord(std::span<const uint8_t> stream, Visit&& visit) {
 int ReadBof(std::span<const uint8_t> stream) {
   RecordStream records(stream, 0);
   Record bof;
-  if (!records.Next(bof))
+  if (!records.Next(bof)) {
     ThrowUnreadable("the file is not a workbook (its workbook stream is empty)");
+  }
   if (bof.id == record::Biff2Bof || bof.id == record::Biff3Bof || bof.id == record::Biff4Bof) {
     ThrowUnreadable("this workbook format (BIFF2/3/4) is not supported");
   }

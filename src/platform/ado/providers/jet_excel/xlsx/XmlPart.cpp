@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -71,8 +72,9 @@ void OnError(void* user, xmlError* error) {
   ParseState& state = *static_cast<ParseState*>(context->_private);
   if (error->level >= XML_ERR_ERROR && state.firstError.empty() && error->message != nullptr) {
     state.firstError = error->message;
-    while (!state.firstError.empty() && state.firstError.back() == '\n')
+    while (!state.firstError.empty() && state.firstError.back() == '\n') {
       state.firstError.pop_back();
+    }
     state.firstError += " (line " + std::to_string(error->line) + ")";
   }
 }
@@ -86,7 +88,7 @@ void OnError(void* user, xmlError* error) {
 
 std::optional<std::string_view> XmlAttributes::Find(std::string_view localName) const {
   for (int i = 0; i < count_; ++i) {
-    const unsigned char** attribute = raw_ + 5 * i;
+    const unsigned char** attribute = raw_ + 5 * static_cast<std::ptrdiff_t>(i);
     if (localName == reinterpret_cast<const char*>(attribute[0])) {
       return std::string_view(reinterpret_cast<const char*>(attribute[3]),
                               static_cast<size_t>(attribute[4] - attribute[3]));
