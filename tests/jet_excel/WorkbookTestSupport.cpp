@@ -52,6 +52,7 @@ std::vector<ColumnRow> ColumnsOf(ProviderSession& session, const std::string& ta
   std::sort(rows.begin(), rows.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<ColumnRow> ordered;
+  ordered.reserve(rows.size());
   for (auto& [position, row] : rows) ordered.push_back(std::move(row));
   return ordered;
 }

@@ -8,6 +8,7 @@ namespace {
 
 std::vector<std::string> Ids(const std::vector<Node>& nodes) {
   std::vector<std::string> ids;
+  ids.reserve(nodes.size());
   for (const Node& node : nodes) ids.push_back(node.GetAttribute("id"));
   return ids;
 }

@@ -27,12 +27,14 @@ Node AppendRecord(Document& doc, Node parent, const std::array<std::string, 6>& 
 
 std::vector<std::string> Names(const std::vector<Node>& nodes) {
   std::vector<std::string> names;
+  names.reserve(nodes.size());
   for (const Node& node : nodes) names.push_back(node.NodeName());
   return names;
 }
 
 std::vector<std::string> Texts(const std::vector<Node>& nodes) {
   std::vector<std::string> texts;
+  texts.reserve(nodes.size());
   for (const Node& node : nodes) texts.push_back(node.Text());
   return texts;
 }
@@ -194,6 +196,7 @@ TEST(NodeTest, ChildNodesHoldEveryKindWithDomNames) {
   EXPECT_EQ(Names(children),
             (std::vector<std::string>{"#text", "#comment", "field", "#cdata-section", "pi"}));
   std::vector<NodeType> types;
+  types.reserve(children.size());
   for (const Node& child : children) types.push_back(child.Type());
   EXPECT_EQ(types, (std::vector<NodeType>{NodeType::Text, NodeType::Comment, NodeType::Element,
                                           NodeType::CData, NodeType::Other}));

@@ -141,6 +141,7 @@ int32_t SchemaDataType(int32_t fieldType) {
 ado::ResultSet SchemaRowset(const std::vector<std::shared_ptr<const Table>>& tables, int32_t schema,
                             const std::vector<Variant>& restrictions, const std::string& source) {
   std::vector<const Table*> list;
+  list.reserve(tables.size());
   for (const auto& table : tables) list.push_back(table.get());
   switch (schema) {
     case ado::adSchemaTables:
