@@ -54,20 +54,41 @@ com::ParsedNumber NumberFromText(const std::string& text) {
   return *number;
 }
 
-template <class Integer>
-Integer IntegerOf(const Variant& value) {
-  if constexpr (std::is_same_v<Integer, int16_t>) {
-    return value.ToInt16();
-  } else if constexpr (std::is_same_v<Integer, int32_t>) {
-    return value.ToInt32();
+// The conversions below serve the integer widths and double alike.
+template <class Number>
+Number NumberFromInt64(int64_t value) {
+  if constexpr (std::is_floating_point_v<Number>) {
+    return static_cast<Number>(value);
   } else {
-    return value.ToInt64();
+    return IntegerFromInt64<Number>(value);
   }
 }
 
-template <class Integer>
-Integer ConvertToInteger(VariantKind kind, int64_t integer, double real, const std::string& text,
-                         const Ref<Object>& object) {
+template <class Number>
+Number NumberFromDouble(double value) {
+  if constexpr (std::is_floating_point_v<Number>) {
+    return value;
+  } else {
+    return IntegerFromDouble<Number>(value);
+  }
+}
+
+template <class Number>
+Number NumberOf(const Variant& value) {
+  if constexpr (std::is_same_v<Number, int16_t>) {
+    return value.ToInt16();
+  } else if constexpr (std::is_same_v<Number, int32_t>) {
+    return value.ToInt32();
+  } else if constexpr (std::is_same_v<Number, int64_t>) {
+    return value.ToInt64();
+  } else {
+    return value.ToDouble();
+  }
+}
+
+template <class Number>
+Number ConvertToNumber(VariantKind kind, int64_t integer, double real, const std::string& text,
+                       const Ref<Object>& object) {
   switch (kind) {
     case VariantKind::Empty:
       return 0;
@@ -77,18 +98,21 @@ Integer ConvertToInteger(VariantKind kind, int64_t integer, double real, const s
     case VariantKind::Int32:
     case VariantKind::Int64:
     case VariantKind::Boolean:
-      return IntegerFromInt64<Integer>(integer);
+      return NumberFromInt64<Number>(integer);
     case VariantKind::Double:
     case VariantKind::Currency:
     case VariantKind::Date:
-      return IntegerFromDouble<Integer>(real);
+      return NumberFromDouble<Number>(real);
     case VariantKind::Text: {
       auto number = NumberFromText(text);
-      if (auto* whole = std::get_if<int64_t>(&number)) return IntegerFromInt64<Integer>(*whole);
-      return IntegerFromDouble<Integer>(std::get<double>(number));
+      if (auto* whole = std::get_if<int64_t>(&number)) return NumberFromInt64<Number>(*whole);
+      // A text beyond the range of a double overflows whatever it converts to.
+      const double parsed = std::get<double>(number);
+      if (std::isinf(parsed)) FailOverflow();
+      return NumberFromDouble<Number>(parsed);
     }
     case VariantKind::Object:
-      return IntegerOf<Integer>(DefaultValue(object));
+      return NumberOf<Number>(DefaultValue(object));
     case VariantKind::Binary:
     case VariantKind::Array:
       break;
@@ -161,46 +185,19 @@ Variant Variant::MakeArray(int32_t lowerBound, int32_t upperBound) {
 }
 
 int16_t Variant::ToInt16() const {
-  return ConvertToInteger<int16_t>(kind_, integer_, real_, text_, object_);
+  return ConvertToNumber<int16_t>(kind_, integer_, real_, text_, object_);
 }
 
 int32_t Variant::ToInt32() const {
-  return ConvertToInteger<int32_t>(kind_, integer_, real_, text_, object_);
+  return ConvertToNumber<int32_t>(kind_, integer_, real_, text_, object_);
 }
 
 int64_t Variant::ToInt64() const {
-  return ConvertToInteger<int64_t>(kind_, integer_, real_, text_, object_);
+  return ConvertToNumber<int64_t>(kind_, integer_, real_, text_, object_);
 }
 
 double Variant::ToDouble() const {
-  switch (kind_) {
-    case VariantKind::Empty:
-      return 0;
-    case VariantKind::Null:
-      Fail(errc::InvalidUseOfNull, "Invalid use of Null");
-    case VariantKind::Int16:
-    case VariantKind::Int32:
-    case VariantKind::Int64:
-    case VariantKind::Boolean:
-      return static_cast<double>(integer_);
-    case VariantKind::Double:
-    case VariantKind::Currency:
-    case VariantKind::Date:
-      return real_;
-    case VariantKind::Text: {
-      auto number = NumberFromText(text_);
-      if (auto* whole = std::get_if<int64_t>(&number)) return static_cast<double>(*whole);
-      double real = std::get<double>(number);
-      if (std::isinf(real)) FailOverflow();
-      return real;
-    }
-    case VariantKind::Object:
-      return DefaultValue(object_).ToDouble();
-    case VariantKind::Binary:
-    case VariantKind::Array:
-      break;
-  }
-  FailTypeMismatch();
+  return ConvertToNumber<double>(kind_, integer_, real_, text_, object_);
 }
 
 bool Variant::ToBool() const {
