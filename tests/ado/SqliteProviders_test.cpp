@@ -2,11 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "ado/SqliteFixture.h"
 #include "platform/ado/Connection.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "zelvik/Error.h"
 
@@ -14,18 +12,12 @@ namespace zelvik::ado {
 namespace {
 
 using test::CreateSqliteFile;
+using test::ReadFile;
 using test::TempDir;
 
 std::string JetString(const std::filesystem::path& path) {
   return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() +
          ";Mode=ReadWrite;Persist Security Info=False";
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 Error OpenError(const std::string& connectionString) {
@@ -180,13 +172,13 @@ TEST_F(SqliteJetFile, QueriesComparesTextWithoutCaseAndKeepsJetTyping) {
 }
 
 TEST_F(SqliteJetFile, TheFileIsNeverWritten) {
-  const std::string before = ReadAll(path_);
+  const std::string before = ReadFile(path_);
   for (const char* sql : {"DELETE FROM Customers", "INSERT INTO Customers(name) VALUES ('x')",
                           "CREATE TABLE t2(a)", "DROP TABLE Customers"}) {
     EXPECT_THROW(connection_.Execute(sql), Error) << sql;
   }
   connection_.Close();
-  EXPECT_EQ(ReadAll(path_), before);
+  EXPECT_EQ(ReadFile(path_), before);
 }
 
 TEST_F(SqliteJetFile, TablesSchemaRowsetListsTablesAndViews) {
@@ -205,7 +197,7 @@ TEST_F(SqliteJetFile, TablesSchemaRowsetListsTablesAndViews) {
 TEST(SqliteJetFileOpen, UnusableFilesFailClearly) {
   TempDir dir;
   const std::string valid = "SQLite format 3";
-  std::string damaged = ReadAll(CreateSqliteFile(dir / "ok.db", "CREATE TABLE t(a);"));
+  std::string damaged = ReadFile(CreateSqliteFile(dir / "ok.db", "CREATE TABLE t(a);"));
   for (size_t i = 100; i < damaged.size(); ++i) damaged[i] = static_cast<char>(0xA5);
   struct Case {
     std::filesystem::path path;

@@ -3,12 +3,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "support/ReadFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -42,10 +41,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     if (entry.is_directory()) {
       entries[name + "/"] = "";
     } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream content;
-      content << in.rdbuf();
-      entries[name] = content.str();
+      entries[name] = test::ReadFile(entry.path());
     }
   }
   return entries;

@@ -2,15 +2,14 @@
 // says why; none of them may crash or hang the reader.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "WorkbookTestSupport.h"
+#include "support/ReadFile.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::test {
 namespace {
 
+using zelvik::test::ReadFile;
 using zelvik::test::TempDir;
 using zelvik::test::Testdata;
 
@@ -47,8 +46,7 @@ TEST(BrokenWorkbooks, FailOpenWithTheReason) {
 }
 
 TEST(BrokenWorkbooks, TruncatedCopiesOfARealWorkbookFail) {
-  std::ifstream in(Testdata("xlsx/datasets.xlsx"), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadFile(Testdata("xlsx/datasets.xlsx"));
   ASSERT_GT(bytes.size(), 1000u);
   TempDir dir;
   for (size_t length : {size_t{3}, size_t{100}, bytes.size() / 3, bytes.size() / 2,
@@ -60,8 +58,7 @@ TEST(BrokenWorkbooks, TruncatedCopiesOfARealWorkbookFail) {
 }
 
 TEST(BrokenWorkbooks, CorruptedEntriesFailOrReadButNeverCrash) {
-  std::ifstream in(Testdata("xlsx/datasets.xlsx"), std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadFile(Testdata("xlsx/datasets.xlsx"));
   TempDir dir;
   int failed = 0;
   for (size_t at = 64; at < bytes.size(); at += bytes.size() / 40) {

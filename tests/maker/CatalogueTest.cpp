@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "maker/Catalogue.h"
+#include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
 
 namespace zelvik::maker {
@@ -15,12 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using test::ReadFile;
 
 std::set<std::string> KeysOf(const fs::path& file) {
   std::set<std::string> keys;

@@ -2,9 +2,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
 #include "validator/ValidatorHarness.h"
 
@@ -39,9 +38,7 @@ ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& scrat
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
   int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ostringstream err;
-  err << std::ifstream(errPath).rdbuf();
-  run.err = err.str();
+  run.err = test::ReadFile(errPath);
   return run;
 }
 
