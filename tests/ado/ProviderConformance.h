@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/ado/Connection.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 #include "zelvik/Error.h"
 
@@ -40,16 +41,6 @@ inline std::ostream& operator<<(std::ostream& out, const ConformanceSource& sour
 class ProviderConformance : public ::testing::TestWithParam<ConformanceSource> {
  protected:
   void SetUp() override { fixture_ = GetParam().make(dir_); }
-
-  static int32_t ErrorNumberOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Error& e) {
-      return e.Number();
-    }
-    ADD_FAILURE() << "no zelvik::Error was raised";
-    return 0;
-  }
 
   TempDir dir_;
   ConformanceFixture fixture_;

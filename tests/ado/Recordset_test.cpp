@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/ado/Connection.h"
+#include "support/ErrorOf.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
 namespace {
 
-template <class F>
-int32_t ErrorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  ADD_FAILURE() << "no zelvik::Error was raised";
-  return 0;
-}
+using test::ErrorNumberOf;
 
 ResultSet TwoRows() {
   ResultSet result;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "jet/MemoryTable.h"
+#include "support/ErrorOf.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::jet {
 namespace {
 
 using test::DoubleColumn;
+using test::ErrorOf;
 using test::IntegerColumn;
 using test::MemoryTable;
 using test::TextColumn;
@@ -20,17 +22,6 @@ int64_t Count(JetDatabase& db, const std::string& sql,
   ado::ResultSet result = db.Execute(sql, parameters);
   EXPECT_EQ(result.rows.size(), 1u);
   return result.rows.at(0).at(0).ToInt64();
-}
-
-template <class F>
-Error ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no zelvik::Error was raised";
-  return Error(0, "", "");
 }
 
 class JetDatabaseTest : public ::testing::Test {

@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "platform/xml/Document.h"
+#include "support/ErrorOf.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::xml {
 namespace {
 
+using test::ErrorNumberOf;
+
 Variant Call(Object& object, const char* name, InvokeKind kind, std::vector<Variant> args = {}) {
   return object.Invoke(object.GetIdOfName(name), kind, args);
-}
-
-int32_t ErrorNumberOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& error) {
-    return error.Number();
-  }
-  return 0;
 }
 
 TEST(DispatchTest, LateBoundCallerLoadsAndReadsTheDocument) {
