@@ -17,10 +17,6 @@ struct Instruction {
   std::string p4;
 };
 
-bool IsTextType(int32_t type) {
-  return std::string_view(DeclaredSqlType(type)).starts_with("TEXT");
-}
-
 bool IsComparison(const std::string& opcode) {
   return opcode == "Eq" || opcode == "Ne" || opcode == "Lt" || opcode == "Le" || opcode == "Gt" ||
          opcode == "Ge";

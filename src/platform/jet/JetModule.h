@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/jet/JetTable.h"
@@ -34,5 +36,10 @@ int RegisterJetModule(sqlite3* db, JetModuleContext& context);
 // The SQL type a Table column is declared with: text compares without
 // regard to letter case.
 const char* DeclaredSqlType(int32_t adoType);
+
+// Whether a Table column of that type is declared as text.
+inline bool IsTextType(int32_t adoType) {
+  return std::string_view(DeclaredSqlType(adoType)).starts_with("TEXT");
+}
 
 }  // namespace zelvik::jet

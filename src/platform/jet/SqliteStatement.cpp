@@ -3,23 +3,10 @@
 #include <limits>
 #include <utility>
 
+#include "platform/jet/JetModule.h"
+
 namespace zelvik::jet {
 namespace {
-
-bool IsTextType(int32_t type) {
-  switch (type) {
-    case ado::adChar:
-    case ado::adWChar:
-    case ado::adVarChar:
-    case ado::adLongVarChar:
-    case ado::adVarWChar:
-    case ado::adLongVarWChar:
-    case ado::adGUID:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool FitsInt32(int64_t value) {
   return value >= std::numeric_limits<int32_t>::min() &&
