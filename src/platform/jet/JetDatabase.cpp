@@ -90,6 +90,19 @@ void JetDatabase::AddTable(std::shared_ptr<const Table> table) {
   state_->tablesByName[source->Name()] = source;
 }
 
+void JetDatabase::AddView(const std::string& name, const std::string& jetSelect) {
+  const std::string sql =
+      "CREATE TEMP VIEW " + state_->Quote(name) + " AS " + TranslateJetSql(jetSelect);
+  char* message = nullptr;
+  if (sqlite3_exec(state_->db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message == nullptr ? "unknown reason" : message;
+    sqlite3_free(message);
+    throw Error(errc::DataAccess,
+                state_->provider + ": the query '" + name + "' cannot be added: " + reason,
+                state_->provider);
+  }
+}
+
 ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
                                     const std::vector<Variant>& parameters) {
   const std::string sql = TranslateJetSql(jetSql);

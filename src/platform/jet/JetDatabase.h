@@ -28,6 +28,10 @@ class JetDatabase {
 
   // Tables are found by name without regard to letter case.
   void AddTable(std::shared_ptr<const Table> table);
+  // Makes `name` a view over one Jet SELECT (translated as Execute does);
+  // its columns that come straight from a table column report that
+  // column's ColumnInfo. The tables it reads may be added later.
+  void AddView(const std::string& name, const std::string& jetSelect);
   // Runs one statement that only reads. Fails with a zelvik::Error naming
   // the provider and SQLite's reason; an unknown table fails with
   // errc::NoSuchTable, a statement that would write fails as well.

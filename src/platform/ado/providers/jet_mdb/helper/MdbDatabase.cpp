@@ -10,6 +10,23 @@ namespace {
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
 // libmdb's test for a system object in the catalogue's Flags.
 constexpr uint32_t kSystemObjectFlags = 0x80000002;
+constexpr int64_t kQueryType = 5;
+
+std::string Folded(const std::string& text) {
+  gchar* folded = g_utf8_casefold(text.c_str(), static_cast<gssize>(text.size()));
+  std::string result = folded == nullptr ? text : folded;
+  g_free(folded);
+  return result;
+}
+
+std::string Bracketed(const std::string& name) {
+  std::string out = "[";
+  for (char c : name) {
+    out += c;
+    if (c == ']') out += ']';
+  }
+  return out + "]";
+}
 
 }  // namespace
 
@@ -25,7 +42,7 @@ MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
   if (handle_ == nullptr) refuse("it is not an Access database file or it is damaged");
   const bool jet3 = handle_->f->jet_version == MDB_VER_JET3;
   text_ = std::make_unique<TextDecoder>(jet3);
-  file_ = {handle_, text_.get(), jet3 ? 1 : 2, false};
+  file_ = {handle_, text_.get(), jet3 ? 1 : 2};
   try {
     ReadCatalogue();
   } catch (const Error& e) {
@@ -36,6 +53,7 @@ MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
 MdbDatabase::~MdbDatabase() {
   engine_.reset();
   systemObjects_.reset();
+  queryDefinitions_.reset();
   if (handle_ != nullptr) mdb_close(handle_);
 }
 
@@ -67,14 +85,20 @@ void MdbDatabase::ReadCatalogue() {
   auto cursor = systemObjects_->Scan({id, name, type, flags});
   while (cursor->Next()) {
     const jet::Cell kind = cursor->Value(type);
+    if (kind.kind != jet::Cell::Kind::Integer) continue;
     // As libmdb does: the low seven bits of Type say what the object is.
-    if (kind.kind != jet::Cell::Kind::Integer || (kind.integer & 0x7F) != MDB_TABLE) continue;
+    const bool table = (kind.integer & 0x7F) == MDB_TABLE;
+    if (!table && kind.integer != kQueryType) continue;
     const jet::Cell objectId = cursor->Value(id);
     const jet::Cell objectName = cursor->Value(name);
-    const jet::Cell objectFlags = cursor->Value(flags);
     if (objectId.kind != jet::Cell::Kind::Integer || objectName.kind != jet::Cell::Kind::Text) {
       continue;
     }
+    if (!table) {
+      queries_.push_back({std::string(objectName.bytes), objectId.integer});
+      continue;
+    }
+    const jet::Cell objectFlags = cursor->Value(flags);
     const auto page = static_cast<uint32_t>(objectId.integer) & 0x00FFFFFF;
     const int flagBits =
         objectFlags.kind == jet::Cell::Kind::Integer ? static_cast<int>(objectFlags.integer) : 0;
@@ -104,22 +128,57 @@ jet::JetDatabase& MdbDatabase::Engine() {
   return *engine_;
 }
 
+void MdbDatabase::AddSavedQueries() {
+  savedQueriesAdded_ = true;
+  if (queries_.empty()) return;
+  for (MdbCatalogEntry* entry : tables_) {
+    if (g_ascii_strcasecmp(entry->object_name, "MSysQueries") != 0) continue;
+    try {
+      queryDefinitions_ = std::make_shared<MdbTable>(file_, entry, true);
+    } catch (const Error&) {
+      // Every query then says that its definition cannot be read.
+    }
+    break;
+  }
+  unreadableQueries_ = mdb::AddSavedQueries(Engine(), queryDefinitions_.get(), queries_);
+}
+
+void MdbDatabase::RefuseUnreadableQuery(const std::string& sql) const {
+  const std::string folded = Folded(sql);
+  for (const UnreadableQuery& query : unreadableQueries_) {
+    if (folded.find(Folded(Bracketed(query.name))) == std::string::npos) continue;
+    throw Error(
+        errc::DataAccess,
+        std::string(kProvider) + ": the query '" + query.name + "' cannot be read: " + query.reason,
+        kProvider);
+  }
+}
+
 template <typename Run>
 ado::ResultSet MdbDatabase::WithAllTablesOnDemand(Run run) {
-  if (allTablesAdded_) return run(Engine());
-  try {
-    return run(Engine());
-  } catch (const Error& e) {
-    if (e.Number() != errc::NoSuchTable) throw;
+  for (;;) {
+    try {
+      return run(Engine());
+    } catch (const Error& e) {
+      if (e.Number() != errc::NoSuchTable || savedQueriesAdded_) throw;
+    }
+    if (!allTablesAdded_) {
+      AddAllTables();
+    } else {
+      AddSavedQueries();
+    }
   }
-  AddAllTables();
-  return run(Engine());
 }
 
 ado::ResultSet MdbDatabase::Execute(const std::string& sql,
                                     const std::vector<Variant>& parameters) {
-  return WithAllTablesOnDemand(
-      [&](jet::JetDatabase& engine) { return engine.Execute(sql, parameters); });
+  try {
+    return WithAllTablesOnDemand(
+        [&](jet::JetDatabase& engine) { return engine.Execute(sql, parameters); });
+  } catch (const Error& e) {
+    if (e.Number() == errc::NoSuchTable) RefuseUnreadableQuery(sql);
+    throw;
+  }
 }
 
 ado::ResultSet MdbDatabase::OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "helper/MdbTable.h"
+#include "helper/SavedQueries.h"
 #include "helper/TextDecoder.h"
 #include "platform/ado/ColumnInfo.h"
 #include "platform/jet/JetDatabase.h"
@@ -40,6 +41,11 @@ class MdbDatabase {
   // are read when a query names a table it does not have.
   jet::JetDatabase& Engine();
   void AddAllTables();
+  // The saved queries become views when a statement names something that
+  // no table is: their definitions cost nothing until then.
+  void AddSavedQueries();
+  // Fails clearly when `sql` names a saved query that cannot be read.
+  void RefuseUnreadableQuery(const std::string& sql) const;
   template <typename Run>
   ado::ResultSet WithAllTablesOnDemand(Run run);
 
@@ -50,8 +56,12 @@ class MdbDatabase {
   MdbFileContext file_;
   std::vector<std::unique_ptr<MdbCatalogEntry>> entries_;
   std::vector<MdbCatalogEntry*> tables_;
+  std::vector<SavedQueryName> queries_;
   std::shared_ptr<MdbTable> systemObjects_;
+  std::shared_ptr<MdbTable> queryDefinitions_;  // MSysQueries, once read
   bool allTablesAdded_ = false;
+  bool savedQueriesAdded_ = false;
+  std::vector<UnreadableQuery> unreadableQueries_;
   std::unique_ptr<jet::JetDatabase> engine_;
 };
 

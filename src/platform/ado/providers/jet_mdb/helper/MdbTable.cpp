@@ -60,22 +60,24 @@ size_t FixedSize(int type) {
   }
 }
 
-class MdbCursor : public jet::TableCursor {
+}  // namespace
+
+class MdbTable::Cursor : public jet::TableCursor {
  public:
-  MdbCursor(MdbFileContext& file, MdbTableDef* definition, const std::string& name)
-      : file_(file),
-        definition_(definition),
-        name_(name),
-        fields_(definition->num_cols),
-        fieldOfColumn_(definition->num_cols, -1),
-        text_(definition->num_cols) {
-    if (file_.scanning) Damaged(name_, "another table of the file is being read at the same time");
-    file_.scanning = true;
+  explicit Cursor(const MdbTable& table)
+      : file_(table.file_),
+        table_(table),
+        definition_(table.TakeDefinition()),
+        name_(table.name_),
+        fields_(definition_->num_cols),
+        fieldOfColumn_(definition_->num_cols, -1),
+        text_(definition_->num_cols) {
     mdb_rewind_table(definition_);
   }
-  ~MdbCursor() override { file_.scanning = false; }
+  ~Cursor() override { table_.ReturnDefinition(definition_); }
 
   bool Next() override {
+    LoadOwnPage();
     if (!mdb_fetch_row(definition_)) return false;
     // libmdb's own row walk skips deleted rows and follows the page map; the
     // row is cracked again here for the null flags that its bound values lose.
@@ -98,6 +100,7 @@ class MdbCursor : public jet::TableCursor {
   }
 
   jet::Cell Value(int column) override {
+    LoadOwnPage();
     const auto* mdbColumn =
         static_cast<MdbColumn*>(g_ptr_array_index(definition_->columns, column));
     const int index = fieldOfColumn_.at(column);
@@ -153,12 +156,22 @@ class MdbCursor : public jet::TableCursor {
   }
 
  private:
+  // Another scan may have read its own page into the shared buffer since;
+  // libmdb reads nothing when the page is already there.
+  void LoadOwnPage() {
+    if (definition_->cur_phys_pg != 0 &&
+        mdb_read_pg(file_.handle, definition_->cur_phys_pg) != file_.handle->fmt->pg_size) {
+      Damaged(name_, "a page cannot be read again");
+    }
+  }
+
   jet::Cell Keep(int column, std::string value, bool blob) {
     text_[column] = std::move(value);
     return blob ? jet::Cell::Blob(text_[column]) : jet::Cell::Text(text_[column]);
   }
 
   MdbFileContext& file_;
+  const MdbTable& table_;
   MdbTableDef* definition_;
   const std::string& name_;
   std::vector<MdbField> fields_;
@@ -166,16 +179,24 @@ class MdbCursor : public jet::TableCursor {
   std::vector<std::string> text_;  // keeps the current row's texts alive
 };
 
+namespace {
+
+MdbTableDef* ReadDefinition(MdbCatalogEntry* entry, const std::string& name) {
+  MdbTableDef* definition = mdb_read_table(entry);
+  if (definition == nullptr) Damaged(name, "its definition is damaged");
+  if (mdb_read_columns(definition) == nullptr) {
+    mdb_free_tabledef(definition);
+    Damaged(name, "its columns cannot be read");
+  }
+  return definition;
+}
+
 }  // namespace
 
 MdbTable::MdbTable(MdbFileContext& file, MdbCatalogEntry* entry, bool systemTable)
-    : file_(file), name_(entry->object_name), systemTable_(systemTable) {
-  definition_ = mdb_read_table(entry);
-  if (definition_ == nullptr) Damaged(name_, "its definition is damaged");
-  if (mdb_read_columns(definition_) == nullptr) {
-    mdb_free_tabledef(definition_);
-    Damaged(name_, "its columns cannot be read");
-  }
+    : file_(file), entry_(entry), name_(entry->object_name), systemTable_(systemTable) {
+  definition_ = ReadDefinition(entry, name_);
+  idle_.push_back(definition_);
   for (unsigned i = 0; i < definition_->num_cols; ++i) {
     const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(definition_->columns, i));
     columns_.push_back(DescribeColumn(column->name, column->col_type, column->col_size,
@@ -183,10 +204,28 @@ MdbTable::MdbTable(MdbFileContext& file, MdbCatalogEntry* entry, bool systemTabl
   }
 }
 
-MdbTable::~MdbTable() { mdb_free_tabledef(definition_); }
+MdbTable::~MdbTable() {
+  for (MdbTableDef* definition : idle_) mdb_free_tabledef(definition);
+}
+
+MdbTableDef* MdbTable::TakeDefinition() const {
+  if (idle_.empty()) {
+    MdbTableDef* definition = ReadDefinition(entry_, name_);
+    if (definition->num_cols != definition_->num_cols) {
+      mdb_free_tabledef(definition);
+      Damaged(name_, "its definition reads differently a second time");
+    }
+    return definition;
+  }
+  MdbTableDef* definition = idle_.back();
+  idle_.pop_back();
+  return definition;
+}
+
+void MdbTable::ReturnDefinition(MdbTableDef* definition) const { idle_.push_back(definition); }
 
 std::unique_ptr<jet::TableCursor> MdbTable::Scan(const std::vector<int>&) const {
-  return std::make_unique<MdbCursor>(file_, definition_, name_);
+  return std::make_unique<Cursor>(*this);
 }
 
 }  // namespace zelvik::ado::mdb

@@ -13,13 +13,13 @@
 
 namespace zelvik::ado::mdb {
 
-// What the tables of one file share: libmdb's handle, whose page buffer
-// allows one scan at a time, and the text decoder.
+// What the tables of one file share: libmdb's handle, whose one page
+// buffer every open scan reloads with its own page before it reads, and
+// the text decoder.
 struct MdbFileContext {
   MdbHandle* handle = nullptr;
   TextDecoder* text = nullptr;
   int characterWidth = 2;
-  bool scanning = false;
 };
 
 // One table of an Access file as a source of the Jet SQL engine. Rows are
@@ -37,8 +37,16 @@ class MdbTable : public jet::Table {
   std::string TableType() const override { return systemTable_ ? "SYSTEM TABLE" : "TABLE"; }
 
  private:
+  class Cursor;
+  // A scan keeps its place in a definition of its own: a join of the table
+  // with itself, or a subquery over it, scans it twice at once.
+  MdbTableDef* TakeDefinition() const;
+  void ReturnDefinition(MdbTableDef* definition) const;
+
   MdbFileContext& file_;
+  MdbCatalogEntry* entry_;
   MdbTableDef* definition_ = nullptr;
+  mutable std::vector<MdbTableDef*> idle_;  // definitions no scan holds
   std::string name_;
   std::vector<ado::ColumnInfo> columns_;
   bool systemTable_;
