@@ -1,10 +1,10 @@
 #include "tools/zelvik/ProviderKeys.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/ado/Provider.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/LetterCase.h"
 
 namespace zelvik::tool {
 namespace {
@@ -17,18 +17,12 @@ constexpr const char* kWorkbookKey = "software\\microsoft\\office\\9.0\\Excel";
 constexpr const char* kMarker = "RegisteredBy";
 constexpr const char* kMarkerText = "zelvik register";
 
-std::string Folded(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> ProviderKeysFor(const std::vector<std::string>& providerNames) {
   std::vector<std::string> keys;
   for (const auto& name : providerNames) {
-    std::string folded = Folded(name);
+    std::string folded = text::Lowered(name);
     if (folded == "sqloledb" || folded == "sqloledb.1") keys.push_back(kServerKey);
     // One provider reads desktop database files and workbooks alike.
     if (folded == "microsoft.jet.oledb.4.0") {

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
 namespace {
-
-bool SameKey(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string Trimmed(std::string_view text) {
   const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -25,7 +19,7 @@ std::string Trimmed(std::string_view text) {
 bool IsPasswordKey(std::string_view key) {
   for (std::string_view secret :
        {"Password", "PWD", "Jet OLEDB:Database Password", "Jet OLEDB:New Database Password"}) {
-    if (SameKey(key, secret)) return true;
+    if (text::EqualsIgnoringCase(key, secret)) return true;
   }
   return false;
 }
@@ -88,7 +82,7 @@ ConnectionString ConnectionString::Parse(const std::string& text) {
 
 std::optional<std::string> ConnectionString::Find(const std::string& key) const {
   for (const auto& [name, value] : pairs_) {
-    if (SameKey(name, key)) return value;
+    if (text::EqualsIgnoringCase(name, key)) return value;
   }
   return std::nullopt;
 }
@@ -99,7 +93,7 @@ std::string ConnectionString::Get(const std::string& key, const std::string& fal
 
 void ConnectionString::Set(const std::string& key, std::string value) {
   for (auto& [name, old] : pairs_) {
-    if (SameKey(name, key)) {
+    if (text::EqualsIgnoringCase(name, key)) {
       old = std::move(value);
       return;
     }

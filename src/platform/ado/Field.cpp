@@ -1,23 +1,10 @@
 #include "platform/ado/Field.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/ado/Recordset.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 const ColumnInfo& Field::Column() const { return owner_->Result().columns.at(position_); }
 const std::string& Field::Name() const { return Column().name; }
 int32_t Field::Type() const { return Column().type; }
@@ -48,7 +35,8 @@ Field Fields::Item(int32_t position) const {
 Field Fields::Item(const std::string& name) const {
   const auto& columns = owner_->Result().columns;
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (SameName(columns[i].name, name)) return Field(*owner_, static_cast<int32_t>(i));
+    if (text::EqualsIgnoringCase(columns[i].name, name))
+      return Field(*owner_, static_cast<int32_t>(i));
   }
   throw Error(errc::ItemNotFound, "The recordset has no field named '" + name + "'", "Fields");
 }

@@ -1,11 +1,10 @@
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 
 #include "platform/ado/Provider.h"
 #include "platform/ado/providers/jet/JetOleDbProvider.h"
 #include "platform/ado/providers/sqlite/SqliteProvider.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
@@ -16,12 +15,6 @@ struct Entry {
   ProviderFactory factory;
 };
 
-std::string Folded(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 struct Registry {
   std::mutex mutex;
   std::map<std::string, Entry> entries;  // by folded name
@@ -29,7 +22,7 @@ struct Registry {
 
 void Add(Registry& registry, const std::string& name, ProviderFactory factory) {
   std::lock_guard lock(registry.mutex);
-  registry.entries[Folded(name)] = Entry{name, std::move(factory)};
+  registry.entries[text::Lowered(name)] = Entry{name, std::move(factory)};
 }
 
 // Every provider this build brings, in one list.
@@ -57,7 +50,7 @@ std::unique_ptr<Provider> CreateProvider(const std::string& name) {
   ProviderFactory factory;
   {
     std::lock_guard lock(registry.mutex);
-    auto found = registry.entries.find(Folded(name));
+    auto found = registry.entries.find(text::Lowered(name));
     if (found == registry.entries.end()) {
       throw Error(errc::ClassNotRegistered,
                   "The provider '" + name + "' cannot be found: this build does not include it",

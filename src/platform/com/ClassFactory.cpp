@@ -1,22 +1,9 @@
 #include "platform/com/ClassFactory.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/com/ModuleState.h"
+#include "platform/text/LetterCase.h"
 
 namespace zelvik::com {
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
-}
-
-}  // namespace
-
 Ref<Object> ClassFactory::CreateInstance() const { return entry_.create(); }
 
 void ClassFactory::LockServer(bool lock) { LockModule(lock); }
@@ -44,7 +31,7 @@ int32_t GetClassObject(std::span<const ClassEntry> classes, const char* clsid,
   *factory = nullptr;
   if (clsid == nullptr) return ClassNotAvailable;
   for (const auto& entry : classes) {
-    if (!SameIgnoringCase(entry.clsid, clsid)) continue;
+    if (!text::EqualsIgnoringCase(entry.clsid, clsid)) continue;
     try {
       auto* created = new ClassFactory(entry);
       created->AddRef();

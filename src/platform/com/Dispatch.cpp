@@ -1,17 +1,11 @@
 #include "platform/com/Dispatch.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/text/LetterCase.h"
 
 namespace zelvik::com {
 namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 bool ServesKind(InvokeKind member, InvokeKind requested) {
   auto isCall = [](InvokeKind kind) {
@@ -25,7 +19,7 @@ bool ServesKind(InvokeKind member, InvokeKind requested) {
 DispId FindDispId(std::string_view className, std::span<const MemberDescription> members,
                   std::string_view name) {
   for (const auto& member : members) {
-    if (SameNameIgnoringCase(member.name, name)) return member.id;
+    if (text::EqualsIgnoringCase(member.name, name)) return member.id;
   }
   throw Error(errc::UnknownName,
               std::string(className) + " has no member named \"" + std::string(name) + "\"",

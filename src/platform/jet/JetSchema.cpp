@@ -1,26 +1,20 @@
 #include "platform/jet/JetSchema.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/ado/Provider.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::jet {
 namespace {
-
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
 
 // True when restriction `i` is absent or names `value`.
 bool Admits(const std::vector<Variant>& restrictions, size_t i, const std::string& value) {
   if (i >= restrictions.size()) return true;
   const Variant& restriction = restrictions[i];
   if (restriction.IsEmpty() || restriction.IsNull()) return true;
-  return Folded(restriction.ToText()) == Folded(value);
+  return text::Lowered(restriction.ToText()) == text::Lowered(value);
 }
 
 bool IsLong(int32_t type) {
@@ -50,8 +44,8 @@ ado::ResultSet Tables(std::vector<const Table*> tables, const std::vector<Varian
   result.columns = {Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"), Text("TABLE_NAME"),
                     Text("TABLE_TYPE"), Text("DESCRIPTION")};
   std::sort(tables.begin(), tables.end(), [](const Table* a, const Table* b) {
-    return std::pair(a->TableType(), Folded(a->Name())) <
-           std::pair(b->TableType(), Folded(b->Name()));
+    return std::pair(a->TableType(), text::Lowered(a->Name())) <
+           std::pair(b->TableType(), text::Lowered(b->Name()));
   });
   for (const Table* table : tables) {
     if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
@@ -78,8 +72,9 @@ ado::ResultSet Columns(std::vector<const Table*> tables, const std::vector<Varia
                     Integer("CHARACTER_OCTET_LENGTH", ado::adBigInt, 8, 19),
                     Integer("NUMERIC_PRECISION", ado::adInteger, 4, 10),
                     Integer("NUMERIC_SCALE", ado::adSmallInt, 2, 5)};
-  std::sort(tables.begin(), tables.end(),
-            [](const Table* a, const Table* b) { return Folded(a->Name()) < Folded(b->Name()); });
+  std::sort(tables.begin(), tables.end(), [](const Table* a, const Table* b) {
+    return text::Lowered(a->Name()) < text::Lowered(b->Name());
+  });
   for (const Table* table : tables) {
     if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
         !Admits(restrictions, 2, table->Name())) {
@@ -89,7 +84,7 @@ ado::ResultSet Columns(std::vector<const Table*> tables, const std::vector<Varia
     std::vector<size_t> order(columns.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return Folded(columns[a].name) < Folded(columns[b].name);
+      return text::Lowered(columns[a].name) < text::Lowered(columns[b].name);
     });
     for (size_t i : order) {
       const ado::ColumnInfo& column = columns[i];

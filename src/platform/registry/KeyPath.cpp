@@ -1,9 +1,9 @@
 #include "platform/registry/KeyPath.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/text/LetterCase.h"
 
 namespace zelvik::registry {
 namespace detail {
@@ -12,13 +12,6 @@ namespace {
 bool IsSafeName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 }  // namespace
@@ -55,7 +48,7 @@ std::optional<std::filesystem::path> FindChildKey(const std::filesystem::path& p
   std::optional<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
     auto candidate = entry.path().filename().string();
-    if (!SameNameIgnoringCase(candidate, name) || !entry.is_directory(error)) continue;
+    if (!text::EqualsIgnoringCase(candidate, name) || !entry.is_directory(error)) continue;
     if (!found || candidate < found->filename().string()) found = entry.path();
   }
   return found;

@@ -1,7 +1,5 @@
 #include "platform/ado/providers/jet/JetOleDbProvider.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,17 +8,13 @@
 #include "platform/ado/providers/jet_mdb/MdbSession.h"
 #include "platform/ado/providers/sqlite/SqliteFile.h"
 #include "platform/ado/providers/sqlite/SqliteJetSession.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
 namespace {
 
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
   throw Error(errc::DataAccess,
@@ -46,7 +40,8 @@ class JetOleDbProvider : public Provider {
     if (!probe) Fail(path, std::strerror(errno));
     probe.close();
 
-    if (Upper(connection.Get("Extended Properties")).find("EXCEL 8.0") != std::string::npos) {
+    if (text::Uppered(connection.Get("Extended Properties")).find("EXCEL 8.0") !=
+        std::string::npos) {
       return excel::OpenWorkbookSession(connection);
     }
     if (sqlite::HasSqliteHeader(path)) return OpenSqliteJetSession(connection);
