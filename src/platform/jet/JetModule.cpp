@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace zelvik::jet {
@@ -78,21 +79,83 @@ int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
   return SQLITE_OK;
 }
 
+// The plan a BestIndex call chose, as its idxStr carries it to Filter: the
+// columns read, then after '|' the filter hints, each a test letter and a
+// column ("N2" is null, "V2" is not, "E2" equals its Filter argument), one
+// Filter argument for each hint in turn.
+constexpr char kHintsStart = '|';
+
+char HintLetter(ScanFilter::Test test) {
+  switch (test) {
+    case ScanFilter::Test::IsNull:
+      return 'N';
+    case ScanFilter::Test::IsNotNull:
+      return 'V';
+    case ScanFilter::Test::EqualsText:
+      return 'E';
+  }
+  return 'N';
+}
+
+// A hint the table can use for one constraint, if any. An equality helps
+// only on a text column under a collation whose matches equal-length ASCII
+// folding finds as well.
+std::optional<ScanFilter::Test> HintFor(const Table& table, sqlite3_index_info* info, int i) {
+  const auto& constraint = info->aConstraint[i];
+  if (!constraint.usable || constraint.iColumn < 0 ||
+      constraint.iColumn >= static_cast<int>(table.Columns().size())) {
+    return std::nullopt;
+  }
+  switch (constraint.op) {
+    case SQLITE_INDEX_CONSTRAINT_ISNULL:
+      return ScanFilter::Test::IsNull;
+    case SQLITE_INDEX_CONSTRAINT_ISNOTNULL:
+      return ScanFilter::Test::IsNotNull;
+    case SQLITE_INDEX_CONSTRAINT_EQ: {
+      if (!IsTextType(table.Columns()[constraint.iColumn].type)) return std::nullopt;
+      const char* collation = sqlite3_vtab_collation(info, i);
+      if (collation == nullptr || (sqlite3_stricmp(collation, "NOCASE") != 0 &&
+                                   sqlite3_stricmp(collation, "BINARY") != 0)) {
+        return std::nullopt;
+      }
+      return ScanFilter::Test::EqualsText;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
   const Table& table = *VirtualTableOf(vtab).table;
   const int count = static_cast<int>(table.Columns().size());
   // colUsed has one bit per column; bit 63 stands for every column from 63 on.
-  std::string used;
+  std::string plan;
   for (int i = 0; i < count; ++i) {
     if ((info->colUsed & (sqlite3_uint64{1} << std::min(i, 63))) == 0) continue;
-    if (!used.empty()) used += ',';
-    used += std::to_string(i);
+    if (!plan.empty()) plan += ',';
+    plan += std::to_string(i);
   }
-  info->idxStr = sqlite3_mprintf("%s", used.c_str());
+  // Hints only: SQLite still tests every row returned (omit stays 0). Each
+  // takes an argument, if only a NULL: SQLite splits an OR into scans only
+  // when each of them uses a constraint.
+  std::string hints;
+  int arguments = 0;
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const std::optional<ScanFilter::Test> test = HintFor(table, info, i);
+    if (!test) continue;
+    info->aConstraintUsage[i].argvIndex = ++arguments;
+    if (!hints.empty()) hints += ',';
+    hints += HintLetter(*test) + std::to_string(info->aConstraint[i].iColumn);
+  }
+  if (!hints.empty()) plan += kHintsStart + hints;
+  info->idxStr = sqlite3_mprintf("%s", plan.c_str());
   info->needToFreeIdxStr = 1;
   const int64_t known = table.KnownRowCount();
-  info->estimatedRows = known >= 0 ? known : 100000;
-  info->estimatedCost = static_cast<double>(info->estimatedRows);
+  const int64_t rows = known >= 0 ? known : 100000;
+  // A hinted scan still visits every row but hands few of them on; its
+  // lower cost lets SQLite split an OR into hinted scans.
+  info->estimatedRows = hints.empty() ? rows : rows / 10 + 1;
+  info->estimatedCost = hints.empty() ? static_cast<double>(rows) : rows / 10.0 + 1;
   return SQLITE_OK;
 }
 
@@ -114,21 +177,55 @@ int Close(sqlite3_vtab_cursor* cursor) {
   return SQLITE_OK;
 }
 
-int Filter(sqlite3_vtab_cursor* base, int, const char* idxStr, int, sqlite3_value**) {
+// Reads back what BestIndex wrote: the columns read and the filter, whose
+// equalities take their texts from `argv` (a value that is not text, say a
+// number bound to a parameter, drops its hint).
+void ReadPlan(const char* idxStr, int argc, sqlite3_value** argv, std::vector<int>& columns,
+              ScanFilter& filter) {
+  const char* p = idxStr == nullptr ? "" : idxStr;
+  const char* last = p + std::strlen(p);
+  while (p < last && *p != kHintsStart) {
+    int column = 0;
+    p = std::from_chars(p, last, column).ptr;
+    columns.push_back(column);
+    if (p < last && *p == ',') ++p;
+  }
+  for (int argument = 0; p < last; ++argument) {
+    const char letter = *++p;
+    ScanFilter::Condition condition;
+    p = std::from_chars(p + 1, last, condition.column).ptr;
+    if (letter == 'N') {
+      condition.test = ScanFilter::Test::IsNull;
+    } else if (letter == 'V') {
+      condition.test = ScanFilter::Test::IsNotNull;
+    } else {
+      condition.test = ScanFilter::Test::EqualsText;
+      sqlite3_value* value = argument < argc ? argv[argument] : nullptr;
+      if (value == nullptr || sqlite3_value_type(value) != SQLITE_TEXT) continue;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      condition.text.assign(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+    }
+    filter.conditions.push_back(std::move(condition));
+  }
+}
+
+void Advance(JetCursor& cursor) {
+  cursor.atEnd = !cursor.rows->Next();
+  const int64_t position = cursor.rows->RowNumber();
+  cursor.rowid = position >= 0 ? position : cursor.rowid + 1;
+}
+
+int Filter(sqlite3_vtab_cursor* base, int, const char* idxStr, int argc, sqlite3_value** argv) {
   JetCursor& cursor = CursorOf(base);
   try {
     std::vector<int> columns;
-    const char* p = idxStr == nullptr ? "" : idxStr;
-    const char* last = p + std::strlen(p);
-    while (p < last) {
-      int column = 0;
-      p = std::from_chars(p, last, column).ptr;
-      columns.push_back(column);
-      if (p < last) ++p;  // the comma
-    }
-    cursor.rows = VirtualTableOf(base->pVtab).table->Scan(columns);
-    cursor.rowid = 0;
-    cursor.atEnd = !cursor.rows->Next();
+    ScanFilter filter;
+    ReadPlan(idxStr, argc, argv, columns, filter);
+    const Table& table = *VirtualTableOf(base->pVtab).table;
+    cursor.rows =
+        filter.conditions.empty() ? table.Scan(columns) : table.ScanFiltered(columns, filter);
+    cursor.rowid = -1;
+    Advance(cursor);
     return SQLITE_OK;
   } catch (...) {
     cursor.atEnd = true;
@@ -139,8 +236,7 @@ int Filter(sqlite3_vtab_cursor* base, int, const char* idxStr, int, sqlite3_valu
 int Next(sqlite3_vtab_cursor* base) {
   JetCursor& cursor = CursorOf(base);
   try {
-    cursor.atEnd = !cursor.rows->Next();
-    ++cursor.rowid;
+    Advance(cursor);
     return SQLITE_OK;
   } catch (...) {
     cursor.atEnd = true;

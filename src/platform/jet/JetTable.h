@@ -34,6 +34,29 @@ class TableCursor {
   virtual bool Next() = 0;
   // Only columns named in the scan's column list are asked for.
   virtual Cell Value(int column) = 0;
+  // The current row's position among all the table's rows, from 0. A cursor
+  // that skips rows must say where it stands; -1 lets the engine number the
+  // rows in the order they come.
+  virtual int64_t RowNumber() const { return -1; }
+};
+
+// Rows a scan may leave out. The engine tests every row it gets again, so a
+// source may ignore any condition, or all of them, and stay correct; what it
+// must never do is skip a row that the condition might keep.
+struct ScanFilter {
+  enum class Test : uint8_t {
+    IsNull,     // a row may be skipped when the column is not NULL
+    IsNotNull,  // ... when it is NULL
+    // ... when it is NULL or a text that differs from `text` even when ASCII
+    // letter case is ignored: in length, or in a byte before any NUL byte.
+    EqualsText,
+  };
+  struct Condition {
+    int column = 0;
+    Test test = Test::IsNull;
+    std::string text;
+  };
+  std::vector<Condition> conditions;  // every one holds for a row kept
 };
 
 // A table that Jet SQL can read: a sheet, an Access table, a catalogue.
@@ -46,6 +69,11 @@ class Table {
   // Scans every row; `columns` lists the positions the query reads (a
   // source may skip decoding the others).
   virtual std::unique_ptr<TableCursor> Scan(const std::vector<int>& columns) const = 0;
+  // Like Scan, where the rows that fail `filter` may be skipped.
+  virtual std::unique_ptr<TableCursor> ScanFiltered(const std::vector<int>& columns,
+                                                    const ScanFilter&) const {
+    return Scan(columns);
+  }
   // The row count when known without a scan, else -1.
   virtual int64_t KnownRowCount() const { return -1; }
   // TABLE_TYPE in the tables schema rowset: "TABLE", "VIEW", "SYSTEM TABLE".

@@ -20,6 +20,9 @@ class SheetTable : public jet::Table {
   const std::string& Name() const override { return name_; }
   const std::vector<ado::ColumnInfo>& Columns() const override { return columns_; }
   std::unique_ptr<jet::TableCursor> Scan(const std::vector<int>& columns) const override;
+  // Skips rows by their cells' kinds, and texts by length and ASCII case.
+  std::unique_ptr<jet::TableCursor> ScanFiltered(const std::vector<int>& columns,
+                                                 const jet::ScanFilter& filter) const override;
   int64_t KnownRowCount() const override { return range_.endRow - range_.firstDataRow; }
 
   const std::vector<ColumnType>& Types() const { return types_; }
@@ -45,6 +48,10 @@ class TableAlias : public jet::Table {
   const std::vector<ado::ColumnInfo>& Columns() const override { return table_->Columns(); }
   std::unique_ptr<jet::TableCursor> Scan(const std::vector<int>& columns) const override {
     return table_->Scan(columns);
+  }
+  std::unique_ptr<jet::TableCursor> ScanFiltered(const std::vector<int>& columns,
+                                                 const jet::ScanFilter& filter) const override {
+    return table_->ScanFiltered(columns, filter);
   }
   int64_t KnownRowCount() const override { return table_->KnownRowCount(); }
   std::string TableType() const override { return table_->TableType(); }

@@ -123,7 +123,8 @@ class CellDecoder {
         body.U16();
         CellValue value;
         value.kind = CellValue::Kind::Text;
-        value.text = globals_.strings.Get(body.U32());
+        value.sharedString = body.U32();
+        value.text = globals_.strings.Get(value.sharedString);
         emit(row, column, value);
         break;
       }
