@@ -35,8 +35,9 @@ Field Fields::Item(int32_t position) const {
 Field Fields::Item(const std::string& name) const {
   const auto& columns = owner_->Result().columns;
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (text::EqualsIgnoringCase(columns[i].name, name))
+    if (text::EqualsIgnoringCase(columns[i].name, name)) {
       return Field(*owner_, static_cast<int32_t>(i));
+    }
   }
   throw Error(errc::ItemNotFound, "The recordset has no field named '" + name + "'", "Fields");
 }

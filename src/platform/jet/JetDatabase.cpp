@@ -119,6 +119,7 @@ ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
     CheckCriteriaTypes(state_->db, sql, parameters, state_->context, state_->provider);
     std::vector<ado::ColumnInfo> columns;
     const int count = sqlite3_column_count(statement.Get());
+    columns.reserve(count);
     for (int i = 0; i < count; ++i) columns.push_back(state_->Describe(statement.Get(), i));
     return ReadResult(statement, std::move(columns));
   } catch (const Error&) {

@@ -155,7 +155,8 @@ int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
   // A hinted scan still visits every row but hands few of them on; its
   // lower cost lets SQLite split an OR into hinted scans.
   info->estimatedRows = hints.empty() ? rows : rows / 10 + 1;
-  info->estimatedCost = hints.empty() ? static_cast<double>(rows) : rows / 10.0 + 1;
+  info->estimatedCost =
+      hints.empty() ? static_cast<double>(rows) : static_cast<double>(rows) / 10 + 1;
   return SQLITE_OK;
 }
 
