@@ -172,5 +172,46 @@ for row in [[1, 'a'], [2, None], [3, 'c'], [None, 'd']]:
   }
 }
 
+// A sheet skips rows by its cells when a criterion reaches it as a hint; with
+// a unary + before the column no hint can reach it, so SQLite alone decides.
+TEST(WorkbookRows, HintedCriteriaCountWhatUnhintedOnesCount) {
+  TempDir dir;
+  const auto path = MakeWithOpenpyxl(dir, "hints.xlsx", R"(
+ws.title = 'Mixed'
+ws.append(['label', 'id', 'tail'])
+for row in [['Ann', 1, 'x'], ['', 'text', None], [None, 3, None], ['ANN', None, None],
+            [5, 5, None], ['ann ', 6, None], ['bob', None, None], [None, None, None],
+            ['Bob', 9, None], ['', 10, None]]:
+    ws.append(row)
+)");
+  const auto session = OpenWorkbook(path);
+  // '$' marks where the unhinted form puts its +.
+  const std::string wheres[] = {
+      "$[label] IS NULL",
+      "$[label] IS NOT NULL",
+      "$[label] = 'ann'",
+      "$[label] = ''",
+      "$[label] IS NULL OR $[label] = ''",
+      "$[label] = 'bob' OR $[label] IS NOT NULL",
+      "$[label] = '' AND $[tail] IS NULL",
+      "$[id] IS NULL",
+      "$[id] IS NOT NULL AND $[label] IS NULL",
+      "$[tail] IS NULL",
+      "$[tail] IS NULL OR $[tail] = ''",
+      "$[tail] = 'X'",
+  };
+  for (std::string where : wheres) {
+    std::string unhinted = where;
+    for (size_t at; (at = where.find('$')) != std::string::npos;) where.erase(at, 1);
+    for (size_t at; (at = unhinted.find('$')) != std::string::npos;) unhinted[at] = '+';
+    EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Mixed$] WHERE " + where),
+              Count(*session, "SELECT COUNT(*) FROM [Mixed$] WHERE " + unhinted))
+        << where;
+  }
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Mixed$] WHERE [label] IS NULL OR [label] = ''"),
+            5);
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Mixed$] WHERE [tail] IS NULL"), 9);
+}
+
 }  // namespace
 }  // namespace zelvik::ado::excel::test

@@ -143,6 +143,7 @@ TEST_F(Crafted, SharedStringsAcrossContinueRecords) {
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(sink.sheets[0].cells[i].kind, Kind::Text);
     EXPECT_EQ(sink.sheets[0].cells[i].text, expected[i]) << i;
+    EXPECT_EQ(sink.sheets[0].cells[i].sharedString, i);
   }
 }
 
@@ -217,6 +218,9 @@ TEST_F(Crafted, Biff5TextInTheWorkbookCodePage) {
   ASSERT_EQ(sink.sheets[0].cells.size(), 2u);
   EXPECT_EQ(sink.sheets[0].cells[0].text, "\u4e2d\u6587");
   EXPECT_EQ(sink.sheets[0].cells[1].text, "ab\u5317c");
+  for (const RecordedCell& cell : sink.sheets[0].cells) {
+    EXPECT_EQ(cell.sharedString, CellValue::kNotShared);
+  }
 }
 
 TEST_F(Crafted, RefusedWorkbooks) {

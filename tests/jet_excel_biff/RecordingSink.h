@@ -18,6 +18,7 @@ struct RecordedCell {
   CellValue::Format format;
   double number;
   std::string text;
+  uint32_t sharedString;
 };
 
 struct RecordedSheet {
@@ -80,7 +81,8 @@ class RecordingSink : public WorkbookSink {
       faults.push_back("cell out of order at row " + std::to_string(row) + " column " +
                        std::to_string(column));
     }
-    cells.push_back({row, column, value.kind, value.format, value.number, std::string(value.text)});
+    cells.push_back({row, column, value.kind, value.format, value.number, std::string(value.text),
+                     value.sharedString});
   }
   void EndSheetCells() override {
     if (current_ < 0) {

@@ -1,5 +1,9 @@
 #include "platform/ado/providers/jet_excel/SheetTable.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 namespace zelvik::ado::excel {
 namespace {
 
@@ -67,12 +71,22 @@ class SheetTable::Cursor : public jet::TableCursor {
       if (condition.test == jet::ScanFilter::Test::EqualsText && !text) continue;
       const uint16_t sheetColumn =
           static_cast<uint16_t>(table.range_.firstColumn + condition.column);
-      conditions_.push_back({sheetColumn, type, condition.test, condition.text});
+      Condition kept{sheetColumn, {}, {}, condition.test, condition.text};
+      if (sheetColumn < sheet_.columns.size()) kept.kinds = sheet_.columns[sheetColumn].kinds;
+      for (size_t kind = 0; kind < kKinds; ++kind) {
+        const bool holds = HoldsValue(static_cast<CellKind>(kind), type);
+        kept.passes[kind] = condition.test == jet::ScanFilter::Test::IsNull ? !holds : holds;
+      }
+      conditions_.push_back(std::move(kept));
     }
   }
 
   bool Next() override {
-    while (++row_ < table_.range_.endRow) {
+    const uint32_t end = table_.range_.endRow;
+    if (conditions_.empty()) return ++row_ < end;
+    // The first condition's kinds pick the rows the others then look at.
+    for (row_ = Candidate(conditions_.front(), row_ + 1, end); row_ < end;
+         row_ = Candidate(conditions_.front(), row_ + 1, end)) {
       if (Keeps(row_)) return true;
     }
     return false;
@@ -98,31 +112,35 @@ class SheetTable::Cursor : public jet::TableCursor {
   }
 
  private:
+  static constexpr size_t kKinds = static_cast<size_t>(CellKind::Error) + 1;
+
   struct Condition {
     uint16_t column;
-    ColumnType type;
+    std::span<const CellKind> kinds;  // as the column stores them; empty after
+    std::array<bool, kKinds> passes;  // by kind: whether a row may be kept
     jet::ScanFilter::Test test;
     std::string text;
   };
 
+  // The first row from `row` on (`end` when none) whose cell's kind lets
+  // `condition` keep it.
+  static uint32_t Candidate(const Condition& condition, uint32_t row, uint32_t end) {
+    const uint32_t stored = static_cast<uint32_t>(std::min<size_t>(end, condition.kinds.size()));
+    for (; row < stored; ++row) {
+      if (condition.passes[static_cast<size_t>(condition.kinds[row])]) return row;
+    }
+    return row < end && condition.passes[static_cast<size_t>(CellKind::Empty)] ? row : end;
+  }
+
   bool Keeps(uint32_t row) const {
     for (const Condition& condition : conditions_) {
-      const bool holds = HoldsValue(sheet_.Kind(row, condition.column), condition.type);
-      switch (condition.test) {
-        case jet::ScanFilter::Test::IsNull:
-          if (holds) return false;
-          break;
-        case jet::ScanFilter::Test::IsNotNull:
-          if (!holds) return false;
-          break;
-        case jet::ScanFilter::Test::EqualsText:
-          if (!holds) return false;
-          if (!MayEqualFolded(table_.model_->strings.View(
-                                  static_cast<uint32_t>(sheet_.Slot(row, condition.column).text)),
-                              condition.text)) {
-            return false;
-          }
-          break;
+      const CellKind kind = row < condition.kinds.size() ? condition.kinds[row] : CellKind::Empty;
+      if (!condition.passes[static_cast<size_t>(kind)]) return false;
+      if (condition.test == jet::ScanFilter::Test::EqualsText &&
+          !MayEqualFolded(table_.model_->strings.View(
+                              static_cast<uint32_t>(sheet_.Slot(row, condition.column).text)),
+                          condition.text)) {
+        return false;
       }
     }
     return true;
