@@ -131,6 +131,17 @@ TEST_F(JetDatabaseTest, UnknownTableFailsWithNoSuchTable) {
   EXPECT_NE(error.Description().find(kProvider), std::string::npos);
 }
 
+// A blank around the name (a workbook column matched after trimming) is part
+// of the name in the query: the column does not exist and the query fails.
+TEST_F(JetDatabaseTest, UnknownColumnFailsInsteadOfReadingAsText) {
+  for (const char* sql : {"SELECT COUNT(*) FROM [People] WHERE [ name ] IS NULL",
+                          "SELECT COUNT(*) FROM [People] WHERE \"nobody\" IS NULL"}) {
+    Error error = ErrorOf([&] { db_.Execute(sql, {}); });
+    EXPECT_NE(error.Description().find("no such column"), std::string::npos)
+        << sql << ": " << error.Description();
+  }
+}
+
 TEST_F(JetDatabaseTest, SyntaxErrorAndParameterCountFailClearly) {
   Error syntax = ErrorOf([&] { db_.Execute("SELEC * FROM People", {}); });
   EXPECT_EQ(syntax.Number(), errc::DataAccess);

@@ -67,6 +67,11 @@ JetDatabase::JetDatabase(std::string providerName) : state_(std::make_unique<Sta
   if (rc != SQLITE_OK || RegisterJetModule(state_->db, state_->context) != SQLITE_OK) {
     throw SqliteError(state_->db, state_->provider, "the query engine cannot start");
   }
+  // Bracketed names arrive double-quoted; SQLite would otherwise read a name
+  // it cannot resolve as a text value, and a query on a missing column would
+  // count instead of failing as Jet does.
+  sqlite3_db_config(state_->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(state_->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 JetDatabase::~JetDatabase() = default;
