@@ -1,43 +1,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "jet_mdb/MdbTestSupport.h"
+#include "support/ReadFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::test {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The reader processes this test process has started and not yet reaped.
-std::vector<pid_t> Children() {
-  std::vector<pid_t> children;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream list(task.path() / "children");
-    pid_t pid;
-    while (list >> pid) children.push_back(pid);
-  }
-  return children;
-}
-
-bool NoChildLeft() {
-  errno = 0;
-  return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-}
 
 // Every query either answers or fails with a zelvik::Error; the host goes on.
 void QueryEverything(ado::ProviderSession& session) {
@@ -60,57 +34,65 @@ TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
   // libmdb loops without end on some of these; a short limit keeps it quick.
   ScopedEnv limit("ZELVIK_MDB_TIME_LIMIT", "2");
   TempDir dir;
-  const std::string original = ReadAll(Testdata("mdb/nwind.mdb"));
+  const std::string original = ReadFile(Testdata("mdb/nwind.mdb"));
   int opened = 0;
   int refused = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
-    std::mt19937 random(seed);
-    std::string damaged = original;
-    // Catalogue and table-definition pages sit near the start of the file.
-    std::uniform_int_distribution<size_t> where(0, seed % 2 ? 64 * 2048 : damaged.size() - 1);
-    for (int flip = 0; flip < 200; ++flip) damaged[where(random)] ^= static_cast<char>(random());
-    const auto path = dir.Write("damaged-" + std::to_string(seed) + ".mdb", damaged);
-    try {
-      auto session = OpenMdb(path.string());
-      ++opened;
-      QueryEverything(*session);
-    } catch (const Error& e) {
-      ++refused;
-      EXPECT_NE(e.Description().find(path.string()), std::string::npos) << e.Description();
+  OnOwnThread([&] {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+      std::mt19937 random(seed);
+      std::string damaged = original;
+      // Catalogue and table-definition pages sit near the start of the file.
+      std::uniform_int_distribution<size_t> where(0, seed % 2 ? 64 * 2048 : damaged.size() - 1);
+      for (int flip = 0; flip < 200; ++flip) damaged[where(random)] ^= static_cast<char>(random());
+      const auto path = dir.Write("damaged-" + std::to_string(seed) + ".mdb", damaged);
+      try {
+        auto session = OpenMdb(path.string());
+        ++opened;
+        QueryEverything(*session);
+      } catch (const Error& e) {
+        ++refused;
+        EXPECT_NE(e.Description().find(path.string()), std::string::npos) << e.Description();
+      }
+      EXPECT_LE(Children().size(), 1u) << "seed " << seed;
     }
-  }
+  });
   EXPECT_EQ(opened + refused, 40);
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST(MdbReader, OneReaderPerConnectionEndedAtClose) {
-  {
-    auto first = OpenTestdataMdb("mdb/nwind.mdb");
+TEST(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
+  OnOwnThread([] {
+    {
+      auto first = OpenTestdataMdb("mdb/nwind.mdb");
+      EXPECT_EQ(Children().size(), 1u);
+      auto second = OpenTestdataMdb("mdb/testV2000.mdb");
+      EXPECT_EQ(Children().size(), 2u);
+      QueryCount(*first, "SELECT COUNT(*) FROM [Orders]");
+      QueryCount(*first, "SELECT COUNT(*) FROM [Customers]");
+      EXPECT_EQ(Children().size(), 2u);
+    }
     EXPECT_EQ(Children().size(), 1u);
-    auto second = OpenTestdataMdb("mdb/testV2000.mdb");
-    EXPECT_EQ(Children().size(), 2u);
-    QueryCount(*first, "SELECT COUNT(*) FROM [Orders]");
-    QueryCount(*first, "SELECT COUNT(*) FROM [Customers]");
-    EXPECT_EQ(Children().size(), 2u);
-  }
+  });
   EXPECT_TRUE(NoChildLeft());
 }
 
 TEST(MdbReader, KilledReaderFailsTheNextQueryClearly) {
-  auto session = OpenTestdataMdb("mdb/nwind.mdb");
-  EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
-  const std::vector<pid_t> children = Children();
-  ASSERT_EQ(children.size(), 1u);
-  ASSERT_EQ(kill(children[0], SIGKILL), 0);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      session->Execute("SELECT COUNT(*) FROM [Shippers]", {});
-      ADD_FAILURE() << "the query ran without a reader";
-    } catch (const Error& e) {
-      EXPECT_NE(e.Description().find("the reader stopped: signal 9"), std::string::npos)
-          << e.Description();
+  OnOwnThread([] {
+    auto session = OpenTestdataMdb("mdb/nwind.mdb");
+    EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
+    const std::vector<pid_t> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    ASSERT_EQ(kill(children[0], SIGKILL), 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        session->Execute("SELECT COUNT(*) FROM [Shippers]", {});
+        ADD_FAILURE() << "the query ran without a reader";
+      } catch (const Error& e) {
+        EXPECT_NE(e.Description().find("the reader stopped: signal 9"), std::string::npos)
+            << e.Description();
+      }
     }
-  }
+  });
   EXPECT_TRUE(NoChildLeft());
 }
 

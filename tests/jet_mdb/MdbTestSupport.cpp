@@ -1,6 +1,13 @@
 #include "MdbTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/providers/jet_mdb/MdbSession.h"
@@ -35,6 +42,53 @@ std::string OpenFailure(const std::string& path) {
     return e.Description();
   }
   return {};
+}
+
+namespace {
+
+// The children there were when the last OnOwnThread began.
+std::vector<pid_t>& Earlier() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+std::vector<pid_t> AllChildren() {
+  std::vector<pid_t> children;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream list(task.path() / "children");
+    pid_t pid;
+    while (list >> pid) children.push_back(pid);
+  }
+  return children;
+}
+
+}  // namespace
+
+std::vector<pid_t> Children() {
+  std::vector<pid_t> children = AllChildren();
+  std::erase_if(children, [](pid_t pid) {
+    return std::find(Earlier().begin(), Earlier().end(), pid) != Earlier().end();
+  });
+  return children;
+}
+
+bool NoChildLeft() {
+  if (!Children().empty()) return false;
+  // 0: the earlier children, still running; none is waiting to be reaped.
+  errno = 0;
+  const pid_t reaped = waitpid(-1, nullptr, WNOHANG);
+  return reaped == 0 || (reaped == -1 && errno == ECHILD);
+}
+
+void OnOwnThread(const std::function<void()>& body) {
+  Earlier() = AllChildren();
+  std::thread([&] {
+    try {
+      body();
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.Description();
+    }
+  }).join();
 }
 
 }  // namespace zelvik::test

@@ -1,11 +1,13 @@
 #include "platform/ado/providers/jet_mdb/MdbSession.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/ado/providers/jet_mdb/Protocol.h"
 #include "platform/ado/providers/jet_mdb/ReaderProcess.h"
 #include "platform/ado/providers/jet_mdb/ReaderProgram.h"
+#include "platform/ado/providers/jet_mdb/SpareReader.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
@@ -17,11 +19,23 @@ constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
 // every reply comes back as a result or as the reader's own error.
 class MdbSession : public ProviderSession {
  public:
+  // The key is taken before the file is opened: a file that changes while
+  // it is read then differs from its key, and its reader is not reused.
   explicit MdbSession(std::string path)
-      : path_(std::move(path)), reader_(Start(mdb::ReaderProgramPath())) {
+      : path_(std::move(path)),
+        program_(mdb::ReaderProgramPath()),
+        key_(mdb::KeyOf(program_, path_)) {
+    if (Resume()) return;
+    reader_ = Start();
     mdb::MessageWriter request(mdb::MessageKind::Open);
     request.PutText(path_);
     Expect(Exchange(request), mdb::MessageKind::Opened).ExpectEnd();
+  }
+
+  ~MdbSession() override {
+    if (key_ && reader_->Running() && reader_->OwnedHere()) {
+      mdb::KeepSpareReader(std::move(*key_), std::move(reader_));
+    }
   }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
@@ -39,9 +53,29 @@ class MdbSession : public ProviderSession {
   }
 
  private:
-  std::unique_ptr<mdb::ReaderProcess> Start(const std::string& program) {
+  // Takes over the thread's spare reader when it has read this very file
+  // and still answers; one that has died is simply not used.
+  bool Resume() {
+    reader_ = mdb::TakeSpareReader(key_);
+    if (!reader_) return false;
     try {
-      return std::make_unique<mdb::ReaderProcess>(program);
+      mdb::MessageWriter request(mdb::MessageKind::Reuse);
+      request.PutText(path_);
+      const std::string reply = reader_->Exchange(request.Frame());
+      mdb::MessageReader answer(reply);
+      if (answer.Kind() == mdb::MessageKind::Opened) {
+        answer.ExpectEnd();
+        return true;
+      }
+    } catch (const mdb::ProtocolError&) {
+    }
+    reader_.reset();
+    return false;
+  }
+
+  std::unique_ptr<mdb::ReaderProcess> Start() {
+    try {
+      return std::make_unique<mdb::ReaderProcess>(program_);
     } catch (const mdb::ProtocolError& e) {
       throw Error(errc::DataAccess,
                   std::string(kProvider) + ": the database file '" + path_ +
@@ -101,6 +135,8 @@ class MdbSession : public ProviderSession {
   }
 
   std::string path_;
+  std::string program_;
+  std::optional<mdb::ReaderKey> key_;  // none when the file could not be examined
   std::unique_ptr<mdb::ReaderProcess> reader_;
 };
 

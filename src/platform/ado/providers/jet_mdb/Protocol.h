@@ -18,6 +18,7 @@ enum class MessageKind : uint8_t {
   Open = 1,        // path
   Execute = 2,     // sql, parameters
   OpenSchema = 3,  // schema, restrictions
+  Reuse = 4,       // path: the next connection to the open file takes over
   Opened = 10,     // nothing
   Result = 11,     // result set
   Failure = 12,    // error number, description

@@ -81,9 +81,12 @@ ReaderProcess::ReaderProcess(const std::string& program) {
                         "' cannot be started: " + std::strerror(rc));
   }
   socket_ = pair[0];
+  owner_ = getpid();
 }
 
 ReaderProcess::~ReaderProcess() { End(); }
+
+bool ReaderProcess::OwnedHere() const { return owner_ == getpid(); }
 
 std::optional<int> ReaderProcess::Reap(int milliseconds) {
   // A process descriptor turns readable when the process ends, so a reader
@@ -122,7 +125,21 @@ void ReaderProcess::End() {
     socket_ = -1;
   }
   // A reader busy in a long read would not notice the closed socket soon.
-  if (pid_ > 0) Reap(100);
+  if (pid_ > 0 && OwnedHere()) Reap(100);
+  pid_ = -1;
+}
+
+void ReaderProcess::Kill() {
+  if (socket_ >= 0) {
+    close(socket_);
+    socket_ = -1;
+  }
+  if (pid_ > 0 && OwnedHere()) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pid_ = -1;
 }
 
 void ReaderProcess::Fail(const std::string& fault) {

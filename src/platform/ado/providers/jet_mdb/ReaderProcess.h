@@ -24,6 +24,13 @@ class ReaderProcess {
   // Ends the process after a reply that made no sense, and fails like
   // Exchange does.
   [[noreturn]] void Fail(const std::string& fault);
+  // False once the process has stopped or been ended.
+  bool Running() const { return socket_ >= 0; }
+  // Ends the process at once, without waiting for it to leave by itself.
+  void Kill();
+  // A child of a fork holds a copy of the parent's reader: that is the
+  // parent's to speak to and to end.
+  bool OwnedHere() const;
 
  private:
   void End();
@@ -33,6 +40,7 @@ class ReaderProcess {
 
   int socket_ = -1;
   pid_t pid_ = -1;
+  pid_t owner_ = -1;     // the process that started it
   std::string stopped_;  // why the process is gone, once it is
 };
 

@@ -52,6 +52,7 @@ MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
 
 MdbDatabase::~MdbDatabase() {
   engine_.reset();
+  readTables_.clear();
   systemObjects_.reset();
   queryDefinitions_.reset();
   if (handle_ != nullptr) mdb_close(handle_);
@@ -109,15 +110,32 @@ void MdbDatabase::ReadCatalogue() {
 
 void MdbDatabase::AddAllTables() {
   allTablesAdded_ = true;
-  for (MdbCatalogEntry* entry : tables_) {
-    const bool system = (static_cast<uint32_t>(entry->flags) & kSystemObjectFlags) != 0;
-    try {
-      engine_->AddTable(std::make_shared<MdbTable>(file_, entry, system));
-    } catch (const Error&) {
-      // A table whose definition is damaged, or whose name repeats another's
-      // in other letter case, stays out; queries on the rest still run.
+  if (!allTablesRead_) {
+    allTablesRead_ = true;
+    for (MdbCatalogEntry* entry : tables_) {
+      const bool system = (static_cast<uint32_t>(entry->flags) & kSystemObjectFlags) != 0;
+      try {
+        readTables_.push_back(std::make_shared<MdbTable>(file_, entry, system));
+      } catch (const Error&) {
+        // A table whose definition is damaged stays out; queries on the
+        // rest still run.
+      }
     }
   }
+  for (const std::shared_ptr<MdbTable>& table : readTables_) {
+    try {
+      engine_->AddTable(table);
+    } catch (const Error&) {
+      // So does one whose name repeats another's in other letter case.
+    }
+  }
+}
+
+void MdbDatabase::Reuse() {
+  engine_.reset();
+  allTablesAdded_ = false;
+  savedQueriesAdded_ = false;
+  unreadableQueries_.clear();
 }
 
 jet::JetDatabase& MdbDatabase::Engine() {
@@ -132,13 +150,14 @@ void MdbDatabase::AddSavedQueries() {
   savedQueriesAdded_ = true;
   if (queries_.empty()) return;
   for (MdbCatalogEntry* entry : tables_) {
+    if (queryDefinitionsRead_) break;
     if (g_ascii_strcasecmp(entry->object_name, "MSysQueries") != 0) continue;
+    queryDefinitionsRead_ = true;
     try {
       queryDefinitions_ = std::make_shared<MdbTable>(file_, entry, true);
     } catch (const Error&) {
       // Every query then says that its definition cannot be read.
     }
-    break;
   }
   unreadableQueries_ = mdb::AddSavedQueries(Engine(), queryDefinitions_.get(), queries_);
 }

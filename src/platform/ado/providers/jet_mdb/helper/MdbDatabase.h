@@ -30,6 +30,12 @@ class MdbDatabase {
   ado::ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters);
   ado::ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions);
   int64_t FileBytes() const { return fileBytes_; }
+  const std::string& Path() const { return path_; }
+  // Readies the database for the next connection: the tables read so far
+  // stay, but it gets an engine of its own, so nothing that one
+  // connection's statements set there (a transaction, a setting, an
+  // attached database) reaches the next.
+  void Reuse();
 
  private:
   // The catalogue comes from the rows of MSysObjects itself: libmdb's own
@@ -56,10 +62,13 @@ class MdbDatabase {
   MdbFileContext file_;
   std::vector<std::unique_ptr<MdbCatalogEntry>> entries_;
   std::vector<MdbCatalogEntry*> tables_;
+  std::vector<std::shared_ptr<MdbTable>> readTables_;  // once all are read
   std::vector<SavedQueryName> queries_;
   std::shared_ptr<MdbTable> systemObjects_;
   std::shared_ptr<MdbTable> queryDefinitions_;  // MSysQueries, once read
-  bool allTablesAdded_ = false;
+  bool queryDefinitionsRead_ = false;
+  bool allTablesRead_ = false;
+  bool allTablesAdded_ = false;  // to the engine as it is now
   bool savedQueriesAdded_ = false;
   std::vector<UnreadableQuery> unreadableQueries_;
   std::unique_ptr<jet::JetDatabase> engine_;

@@ -1,5 +1,6 @@
-// The reader process of an Access database connection: one per connection,
-// speaking the messages of Protocol.h on the socket named by --socket.
+// The reader process of an Access database connection: one connection at a
+// time, speaking the messages of Protocol.h on the socket named by --socket.
+// A connection that closes may hand it, file still open, to the next one.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -39,6 +40,13 @@ MessageWriter Handle(MessageReader& request, std::unique_ptr<MdbDatabase>& datab
     return MessageWriter(MessageKind::Opened);
   }
   if (!database) throw ProtocolError("a request before the open");
+  if (request.Kind() == MessageKind::Reuse) {
+    const std::string path = request.GetText();
+    request.ExpectEnd();
+    if (path != database->Path()) throw ProtocolError("a reuse for another file");
+    database->Reuse();
+    return MessageWriter(MessageKind::Opened);
+  }
   ArmWatchdog(database->FileBytes());
   MessageWriter reply(MessageKind::Result);
   if (request.Kind() == MessageKind::Execute) {
