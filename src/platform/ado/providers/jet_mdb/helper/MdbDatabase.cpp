@@ -149,14 +149,16 @@ jet::JetDatabase& MdbDatabase::Engine() {
 void MdbDatabase::AddSavedQueries() {
   savedQueriesAdded_ = true;
   if (queries_.empty()) return;
-  for (MdbCatalogEntry* entry : tables_) {
-    if (queryDefinitionsRead_) break;
-    if (g_ascii_strcasecmp(entry->object_name, "MSysQueries") != 0) continue;
+  if (!queryDefinitionsRead_) {
     queryDefinitionsRead_ = true;
-    try {
-      queryDefinitions_ = std::make_shared<MdbTable>(file_, entry, true);
-    } catch (const Error&) {
-      // Every query then says that its definition cannot be read.
+    for (MdbCatalogEntry* entry : tables_) {
+      if (g_ascii_strcasecmp(entry->object_name, "MSysQueries") != 0) continue;
+      try {
+        queryDefinitions_ = std::make_shared<MdbTable>(file_, entry, true);
+      } catch (const Error&) {
+        // Every query then says that its definition cannot be read.
+      }
+      break;
     }
   }
   unreadableQueries_ = mdb::AddSavedQueries(Engine(), queryDefinitions_.get(), queries_);
