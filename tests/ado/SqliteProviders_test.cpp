@@ -130,6 +130,10 @@ TEST_F(SqliteJetFile, ViewColumnsTakeTheTypeOfTheirSource) {
   EXPECT_EQ(fields.Item("twice").Type(), adLongVarBinary);  // an expression has no declared type
   EXPECT_EQ(fields.Item("city").Type(), adLongVarWChar);
   EXPECT_EQ(fields.Item("who").Value().ToText(), "Alice");
+  // A column computed by the query itself is typed as Jet types it.
+  auto count = connection_.Execute("SELECT COUNT(*), twice FROM [Big Spenders] GROUP BY twice");
+  EXPECT_EQ(count->GetFields().Item(0).Type(), adInteger);
+  EXPECT_EQ(count->GetFields().Item(1).Type(), adLongVarBinary);
 }
 
 TEST_F(SqliteJetFile, MsysobjectsListsTablesAndViewsWithoutRegardToCase) {
@@ -144,6 +148,24 @@ TEST_F(SqliteJetFile, MsysobjectsListsTablesAndViewsWithoutRegardToCase) {
                   "AND Type = 5"),
             1);
   EXPECT_EQ(Count(connection_, "SELECT COUNT(*) FROM msysobjects WHERE type = 1"), 3);
+  auto catalogue = connection_.Execute("SELECT Name, Type FROM MSYSOBJECTS");
+  Fields fields = catalogue->GetFields();
+  EXPECT_EQ(fields.Item("name").Type(), adVarWChar);
+  EXPECT_EQ(fields.Item("name").DefinedSize(), 255);
+  EXPECT_EQ(fields.Item("type").Type(), adSmallInt);
+}
+
+TEST(SqliteJetFileCatalogue, AFileTableNamedMsysobjectsCannotHideIt) {
+  TempDir dir;
+  const auto path = CreateSqliteFile(dir / "odd.db",
+                                     "CREATE TABLE MSysObjects(Id INTEGER, Name TEXT);"
+                                     "INSERT INTO MSysObjects VALUES (1, 'orders');"
+                                     "CREATE TABLE Orders(a);");
+  Connection connection;
+  connection.Open(JetString(path));
+  EXPECT_EQ(
+      Count(connection, "SELECT COUNT(*) FROM msysobjects WHERE name = 'ORDERS' AND Type = 1"), 1);
+  EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [MSysObjects]"), 2);
 }
 
 TEST_F(SqliteJetFile, QueriesComparesTextWithoutCaseAndKeepsJetTyping) {
@@ -153,12 +175,22 @@ TEST_F(SqliteJetFile, QueriesComparesTextWithoutCaseAndKeepsJetTyping) {
       2);
   EXPECT_EQ(Count(connection_, "SELECT COUNT(*) FROM [Customers] WHERE [born] IS NULL"), 2);
   EXPECT_EQ(Count(connection_, "SELECT COUNT(*) FROM [it's ]]odd]"), 0);
-  try {
-    connection_.Execute("SELECT COUNT(*) FROM [Customers] WHERE [born] IS NULL OR [born] = ''");
-    FAIL() << "a date column compared with text";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.Number(), errc::CantConvertValue);
+  EXPECT_EQ(
+      Count(connection_, "SELECT COUNT(*) FROM [Customers] WHERE [city] = ?", {Variant("OSLO")}),
+      1);
+  for (const auto& [sql, parameters] : std::vector<std::pair<std::string, std::vector<Variant>>>{
+           {"SELECT COUNT(*) FROM [Customers] WHERE [born] IS NULL OR [born] = ''", {}},
+           {"SELECT COUNT(*) FROM [Customers] WHERE [vip] = ?", {Variant("")}}}) {
+    try {
+      connection_.Execute(sql, parameters);
+      FAIL() << "a column that holds no text compared with text: " << sql;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), errc::CantConvertValue) << e.Description();
+    }
   }
+  EXPECT_EQ(
+      Count(connection_, "SELECT COUNT(*) FROM [Customers] WHERE [born] = ?", {Variant(45000.5)}),
+      1);
   auto rs = connection_.Execute("SELECT born, vip FROM Customers WHERE id = 1");
   EXPECT_EQ(rs->GetFields().Item(0).Value().Kind(), VariantKind::Date);
   EXPECT_EQ(rs->GetFields().Item(1).Value().Kind(), VariantKind::Boolean);
@@ -173,10 +205,12 @@ TEST_F(SqliteJetFile, QueriesComparesTextWithoutCaseAndKeepsJetTyping) {
 
 TEST_F(SqliteJetFile, TheFileIsNeverWritten) {
   const std::string before = ReadFile(path_);
-  for (const char* sql : {"DELETE FROM Customers", "INSERT INTO Customers(name) VALUES ('x')",
-                          "CREATE TABLE t2(a)", "DROP TABLE Customers"}) {
+  for (const char* sql :
+       {"DELETE FROM Customers", "INSERT INTO Customers(name) VALUES ('x')", "CREATE TABLE t2(a)",
+        "DROP TABLE Customers", "DROP VIEW msysobjects", "CREATE TEMP TABLE t3(a)"}) {
     EXPECT_THROW(connection_.Execute(sql), Error) << sql;
   }
+  EXPECT_EQ(Count(connection_, "SELECT COUNT(*) FROM msysobjects"), 4);
   connection_.Close();
   EXPECT_EQ(ReadFile(path_), before);
 }

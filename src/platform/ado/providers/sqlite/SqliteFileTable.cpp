@@ -91,10 +91,14 @@ std::unique_ptr<jet::TableCursor> SqliteFileTable::Scan(const std::vector<int>& 
                                       std::move(positions));
 }
 
-CatalogTable::CatalogTable(std::vector<Entry> entries)
-    : columns_{{"Name", ado::adVarWChar, 255, ado::NotApplicable, ado::NotApplicable},
-               {"Type", ado::adSmallInt, 2, 5, ado::NotApplicable}},
-      entries_(std::move(entries)) {}
+const std::vector<ado::ColumnInfo>& CatalogColumns() {
+  static const std::vector<ado::ColumnInfo> columns{
+      {"Name", ado::adVarWChar, 255, ado::NotApplicable, ado::NotApplicable},
+      {"Type", ado::adSmallInt, 2, 5, ado::NotApplicable}};
+  return columns;
+}
+
+CatalogTable::CatalogTable(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
 std::unique_ptr<jet::TableCursor> CatalogTable::Scan(const std::vector<int>&) const {
   return std::make_unique<CatalogCursor>(entries_);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "zelvik/Variant.h"
+
+namespace zelvik::ado::sqlite {
+
+// Jet refuses to compare a column that does not hold text with a text value
+// ("Data type mismatch in criteria expression"), where SQLite compares them
+// quietly. This reads the compiled program of `sql` on the file `db`: a
+// comparison of a value read from a table column whose declared type is not
+// text with a text constant or text parameter fails with
+// errc::CantConvertValue. Comparisons that SQLite turns into a seek on an
+// index or on the rowid are not seen.
+void CheckCriteriaTypes(sqlite3* db, const std::string& sql, const std::vector<Variant>& parameters,
+                        const std::string& source);
+
+}  // namespace zelvik::ado::sqlite
