@@ -158,6 +158,13 @@ int RunValidate(Arguments args) {
       PrintText(verdict, ReadRecords(*document));
     }
     return verdict ? kExitTrue : kExitFalse;
+  } catch (const Error& error) {
+    std::cerr << "zelvik validate: " << error.what() << "\n";
+    if (error.Number() == errc::ClassNotRegistered) {
+      std::cerr << "zelvik validate: the message components are found through the registry; "
+                   "run `zelvik register` (with the same --registry-dir) first\n";
+    }
+    return kExitError;
   } catch (const std::exception& error) {
     std::cerr << "zelvik validate: " << error.what() << "\n";
     return kExitError;
