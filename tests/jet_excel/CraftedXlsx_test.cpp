@@ -83,6 +83,41 @@ TEST(CraftedXlsx, ReopeningAChangedFileReadsItAgain) {
   EXPECT_EQ(Count(*OpenWorkbook(path), "SELECT COUNT(*) FROM [Data$]"), 30);
 }
 
+TEST(CraftedXlsx, CellsReadTheSameWhateverUsedRangeTheSheetRecords) {
+  std::string rows =
+      "<row r=\"1\">" + Inline("A1", "a") + Inline("B1", "b") + Inline("C1", "c") + "</row>";
+  for (int r = 2; r <= 4; ++r) {
+    const std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c>" +
+            Inline("B" + n, "t" + n) + "<c r=\"C" + n + "\"><v>" + n + "0</v></c></row>";
+  }
+  struct Case {
+    const char* what;
+    std::string before, after;  // around the cells
+    int64_t rows;
+  };
+  const std::vector<Case> cases = {
+      {"none", "", "", 3},
+      {"the cells' range", "<dimension ref=\"A1:C4\"/>", "", 3},
+      {"a range smaller than the cells", "<dimension ref=\"A1:B2\"/>", "", 3},
+      {"a range recorded after the cells", "", "<dimension ref=\"A1:C4\"/>", 3},
+      // More cells than are laid out up front: the columns grow as cells arrive.
+      {"a range too large to lay out", "<dimension ref=\"A1:DZ1048576\"/>", "", 1048575},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::map<std::string, std::string> parts = OneSheetPackage(rows);
+    std::string& sheet = parts["xl/worksheets/sheet1.xml"];
+    sheet.replace(sheet.find("<sheetData>"), 0, c.before);
+    sheet.replace(sheet.find("</worksheet>"), 0, c.after);
+    const auto session = OpenWorkbook(WritePackage(dir, "range.xlsx", parts));
+    EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Data$]"), c.rows);
+    EXPECT_EQ(Count(*session, "SELECT SUM([a]) + SUM([c]) FROM [Data$] WHERE [a] IS NOT NULL"), 99);
+    EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Data$] WHERE [b] = 't3'"), 1);
+  }
+}
+
 TEST(CraftedXlsx, DamagedSheetsFailWithAClearDescription) {
   struct Case {
     const char* what;

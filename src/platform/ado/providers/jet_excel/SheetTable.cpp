@@ -71,8 +71,15 @@ class SheetTable::Cursor : public jet::TableCursor {
       if (condition.test == jet::ScanFilter::Test::EqualsText && !text) continue;
       const uint16_t sheetColumn =
           static_cast<uint16_t>(table.range_.firstColumn + condition.column);
-      Condition kept{sheetColumn, {}, {}, condition.test, condition.text};
-      if (sheetColumn < sheet_.columns.size()) kept.kinds = sheet_.columns[sheetColumn].kinds;
+      Condition kept{sheetColumn, {}, {}, condition.test, condition.text, {}};
+      if (sheetColumn < sheet_.columns.size()) kept.kinds = sheet_.columns[sheetColumn].Kinds();
+      // Texts recur: each distinct one is judged once, when there are fewer
+      // of them than rows to look at.
+      const size_t texts = table.model_->strings.Size();
+      const uint32_t rows = table.range_.endRow - std::min(table.range_.endRow, row_ + 1);
+      if (condition.test == jet::ScanFilter::Test::EqualsText && texts <= rows) {
+        kept.verdicts.assign(texts, Verdict::Unknown);
+      }
       for (size_t kind = 0; kind < kKinds; ++kind) {
         const bool holds = HoldsValue(static_cast<CellKind>(kind), type);
         kept.passes[kind] = condition.test == jet::ScanFilter::Test::IsNull ? !holds : holds;
@@ -114,12 +121,15 @@ class SheetTable::Cursor : public jet::TableCursor {
  private:
   static constexpr size_t kKinds = static_cast<size_t>(CellKind::Error) + 1;
 
+  enum class Verdict : uint8_t { Unknown, MayEqual, Differs };
+
   struct Condition {
     uint16_t column;
     std::span<const CellKind> kinds;  // as the column stores them; empty after
     std::array<bool, kKinds> passes;  // by kind: whether a row may be kept
     jet::ScanFilter::Test test;
     std::string text;
+    std::vector<Verdict> verdicts;  // by text in the pool, when kept
   };
 
   // The first row from `row` on (`end` when none) whose cell's kind lets
@@ -132,18 +142,29 @@ class SheetTable::Cursor : public jet::TableCursor {
     return row < end && condition.passes[static_cast<size_t>(CellKind::Empty)] ? row : end;
   }
 
-  bool Keeps(uint32_t row) const {
-    for (const Condition& condition : conditions_) {
+  bool Keeps(uint32_t row) {
+    for (Condition& condition : conditions_) {
       const CellKind kind = row < condition.kinds.size() ? condition.kinds[row] : CellKind::Empty;
       if (!condition.passes[static_cast<size_t>(kind)]) return false;
       if (condition.test == jet::ScanFilter::Test::EqualsText &&
-          !MayEqualFolded(table_.model_->strings.View(
-                              static_cast<uint32_t>(sheet_.Slot(row, condition.column).text)),
-                          condition.text)) {
+          !MayEqual(condition, static_cast<uint32_t>(sheet_.Slot(row, condition.column).text))) {
         return false;
       }
     }
     return true;
+  }
+
+  bool MayEqual(Condition& condition, uint32_t text) const {
+    if (condition.verdicts.empty()) {
+      return MayEqualFolded(table_.model_->strings.View(text), condition.text);
+    }
+    Verdict& verdict = condition.verdicts[text];
+    if (verdict == Verdict::Unknown) {
+      verdict = MayEqualFolded(table_.model_->strings.View(text), condition.text)
+                    ? Verdict::MayEqual
+                    : Verdict::Differs;
+    }
+    return verdict == Verdict::MayEqual;
   }
 
   const SheetTable& table_;

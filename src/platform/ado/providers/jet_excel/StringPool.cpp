@@ -19,7 +19,8 @@ std::string_view StringPool::Store(std::string_view text) {
   if (text.empty()) return std::string_view("");
   if (chunks_.empty() || chunkSize_ - chunkUsed_ < text.size()) {
     const size_t size = std::max(kChunkSize, text.size());
-    chunks_.push_back(std::make_unique<char[]>(size));
+    // Not zeroed: only the bytes written are ever read, and untouched pages stay free.
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     chunkSize_ = size;
     chunkUsed_ = 0;
   }

@@ -20,37 +20,31 @@ constexpr uint64_t kMaxCellsHeld = uint64_t{128} << 20;
 }
 
 CellKind KindOf(const CellValue& value) {
-  switch (value.kind) {
-    case CellValue::Kind::Number:
-      switch (value.format) {
-        case CellValue::Format::Date:
-          return CellKind::Date;
-        case CellValue::Format::Currency:
-          return CellKind::Currency;
-        case CellValue::Format::General:
-          return CellKind::Number;
-      }
-      return CellKind::Number;
-    case CellValue::Kind::Text:
-      return CellKind::Text;
-    case CellValue::Kind::Boolean:
-      return CellKind::Boolean;
-    case CellValue::Kind::Error:
-      return CellKind::Error;
+  if (value.kind != CellValue::Kind::Number) {
+    return value.kind == CellValue::Kind::Text      ? CellKind::Text
+           : value.kind == CellValue::Kind::Boolean ? CellKind::Boolean
+                                                    : CellKind::Error;
   }
-  return CellKind::Error;
+  return value.format == CellValue::Format::Date       ? CellKind::Date
+         : value.format == CellValue::Format::Currency ? CellKind::Currency
+                                                       : CellKind::Number;
+}
+
+// Rows of kinds are padded to whole slots so that the slots after them stay aligned.
+size_t Stride(uint32_t rows) { return (size_t{rows} + 7) / 8 * 8; }
+
+void Place(SheetColumn& column, std::byte* kinds, std::byte* slots, uint32_t capacity) {
+  column.kinds = reinterpret_cast<CellKind*>(kinds);
+  column.slots = reinterpret_cast<CellSlot*>(slots);
+  column.capacity = capacity;
 }
 
 }  // namespace
 
-SheetData& WorkbookBuilder::Current() {
-  if (current_ < 0) Fail("a cell lies outside any sheet");
-  return model_.sheets[current_];
-}
-
 void WorkbookBuilder::AddSheet(const SheetInfo& sheet) {
   model_.sheets.emplace_back();
   model_.sheets.back().info = sheet;
+  if (current_ >= 0) sheet_ = &model_.sheets[current_];
 }
 
 void WorkbookBuilder::AddDefinedName(const DefinedName& name) { model_.names.push_back(name); }
@@ -60,57 +54,88 @@ void WorkbookBuilder::BeginSheetCells(int sheet) {
     Fail("cells for sheet " + std::to_string(sheet) + ", which does not exist");
   }
   current_ = sheet;
+  sheet_ = &model_.sheets[sheet];
 }
 
 void WorkbookBuilder::SetDimension(uint32_t lastRow, uint16_t lastColumn) {
+  if (sheet_ == nullptr) Fail("a used range lies outside any sheet");
   if (lastRow >= kMaxRows || lastColumn >= kMaxColumns) Fail("the used range is out of bounds");
-  Current().dimension = std::pair(lastRow, lastColumn);
+  sheet_->dimension = std::pair(lastRow, lastColumn);
+  Reserve(*sheet_, lastRow + 1, lastColumn + 1);
 }
 
-void WorkbookBuilder::AddCell(uint32_t row, uint16_t column, const CellValue& value) {
+void WorkbookBuilder::Hold(uint64_t cells) {
+  cellsHeld_ += cells;
+  if (cellsHeld_ > kMaxCellsHeld) {
+    throw Error(errc::OutOfMemory,
+                "the workbook is too large to read: its sheets span more than " +
+                    std::to_string(kMaxCellsHeld) + " cells",
+                "Workbook");
+  }
+}
+
+// Lays out the columns of the recorded used range in one block, so that none
+// of them regrows. A range recorded after cells, or one larger than what may
+// still be held, is only a hint: its columns grow as their cells arrive.
+void WorkbookBuilder::Reserve(SheetData& sheet, uint32_t rows, uint32_t columns) {
+  const uint64_t cells = uint64_t{rows} * columns;
+  if (!sheet.columns.empty() || cells > kMaxCellsHeld - cellsHeld_) return;
+  Hold(cells);
+  const size_t stride = Stride(rows);
+  sheet.block = CellBlock(stride * columns * (1 + sizeof(CellSlot)));
+  std::byte* const kinds = sheet.block.Data();
+  std::byte* const slots = kinds + stride * columns;
+  sheet.columns.resize(columns);
+  for (size_t i = 0; i < columns; ++i) {
+    Place(sheet.columns[i], kinds + i * stride, slots + i * stride * sizeof(CellSlot), rows);
+  }
+}
+
+void WorkbookBuilder::Grow(SheetColumn& column, uint32_t row) {
+  const auto capacity = static_cast<uint32_t>(std::min<uint64_t>(
+      kMaxRows, std::max<uint64_t>({row + uint64_t{1}, column.capacity * uint64_t{2}, 64})));
+  Hold(capacity - column.capacity);
+  const size_t stride = Stride(capacity);
+  CellBlock own(stride * (1 + sizeof(CellSlot)));
+  std::copy_n(column.kinds, column.size, reinterpret_cast<CellKind*>(own.Data()));
+  std::copy_n(column.slots, column.size, reinterpret_cast<CellSlot*>(own.Data() + stride));
+  column.own = std::move(own);
+  Place(column, column.own.Data(), column.own.Data() + stride, capacity);
+}
+
+SheetColumn& WorkbookBuilder::MakeRoom(uint32_t row, uint16_t column) {
+  if (sheet_ == nullptr) Fail("a cell lies outside any sheet");
   if (row >= kMaxRows || column >= kMaxColumns) {
     Fail("a cell lies outside the sheet (row " + std::to_string(row + 1) + ", column " +
          std::to_string(column + 1) + ")");
   }
-  SheetData& sheet = Current();
-  if (column >= sheet.columns.size()) sheet.columns.resize(column + 1);
-  SheetColumn& cells = sheet.columns[column];
+  if (column >= sheet_->columns.size()) sheet_->columns.resize(column + 1);
+  SheetColumn& cells = sheet_->columns[column];
+  if (row >= cells.capacity) Grow(cells, row);
+  return cells;
+}
+
+void WorkbookBuilder::AddCell(uint32_t row, uint16_t column, const CellValue& value) {
+  // A column has room only for rows within bounds, and none outside a sheet.
+  SheetColumn* cells =
+      sheet_ != nullptr && column < sheet_->columns.size() ? &sheet_->columns[column] : nullptr;
+  if (cells == nullptr || row >= cells->capacity) [[unlikely]] {
+    cells = &MakeRoom(row, column);
+  }
 
   const CellKind kind = KindOf(value);
-  CellSlot slot{};
+  cells->kinds[row] = kind;
   if (kind == CellKind::Text) {
-    slot.text = value.sharedString == CellValue::kNotShared
-                    ? model_.strings.Intern(value.text)
-                    : model_.strings.InternShared(value.sharedString, value.text);
+    cells->slots[row].text = value.sharedString == CellValue::kNotShared
+                                 ? model_.strings.Intern(value.text)
+                                 : model_.strings.InternShared(value.sharedString, value.text);
   } else {
-    slot.number = value.number;
+    cells->slots[row].number = value.number;
   }
+  cells->size = std::max(cells->size, row + 1);
 
-  if (row < cells.kinds.size()) {
-    cells.kinds[row] = kind;
-    cells.slots[row] = slot;
-  } else {
-    cellsHeld_ += row + 1 - cells.kinds.size();
-    if (cellsHeld_ > kMaxCellsHeld) {
-      throw Error(errc::OutOfMemory,
-                  "the workbook is too large to read: its sheets span more than " +
-                      std::to_string(kMaxCellsHeld) + " cells",
-                  "Workbook");
-    }
-    if (cells.kinds.empty() && sheet.dimension && sheet.dimension->first >= row) {
-      // The recorded used range saves the growth copies of a long column.
-      const size_t expected = std::min<uint64_t>(sheet.dimension->first + 1, kMaxRows);
-      cells.kinds.reserve(expected);
-      cells.slots.reserve(expected);
-    }
-    cells.kinds.resize(row, CellKind::Empty);
-    cells.slots.resize(row);
-    cells.kinds.push_back(kind);
-    cells.slots.push_back(slot);
-  }
-
-  SheetExtent& extent = sheet.cells;
-  if (!extent.hasCells) {
+  SheetExtent& extent = sheet_->cells;
+  if (!extent.hasCells) [[unlikely]] {
     extent = {true, row, row, column, column};
   } else {
     extent.firstRow = std::min(extent.firstRow, row);
@@ -120,6 +145,9 @@ void WorkbookBuilder::AddCell(uint32_t row, uint16_t column, const CellValue& va
   }
 }
 
-void WorkbookBuilder::EndSheetCells() { current_ = -1; }
+void WorkbookBuilder::EndSheetCells() {
+  current_ = -1;
+  sheet_ = nullptr;
+}
 
 }  // namespace zelvik::ado::excel

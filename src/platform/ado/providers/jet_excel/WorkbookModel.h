@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "platform/ado/providers/jet_excel/CellBlock.h"
 #include "platform/ado/providers/jet_excel/StringPool.h"
 #include "platform/ado/providers/jet_excel/WorkbookSink.h"
 
@@ -20,12 +22,17 @@ union CellSlot {
   uint64_t text;
 };
 
-// One column of a sheet, by row from row 0 to the column's last cell.
+// One column of a sheet, by row from row 0 to the column's last cell. Its
+// cells lie in the sheet's block or, once the column outgrew that, in its own.
 struct SheetColumn {
-  std::vector<CellKind> kinds;
-  std::vector<CellSlot> slots;
+  CellKind* kinds = nullptr;
+  CellSlot* slots = nullptr;
+  uint32_t size = 0;      // rows up to the last cell held
+  uint32_t capacity = 0;  // rows there is room for
+  CellBlock own;
 
-  CellKind Kind(uint32_t row) const { return row < kinds.size() ? kinds[row] : CellKind::Empty; }
+  std::span<const CellKind> Kinds() const { return {kinds, size}; }
+  CellKind Kind(uint32_t row) const { return row < size ? kinds[row] : CellKind::Empty; }
 };
 
 // Where a sheet's cells lie.
@@ -40,6 +47,7 @@ struct SheetData {
   std::vector<SheetColumn> columns;  // by column number; may be shorter than the extent
   SheetExtent cells;                 // the cells that hold values
   std::optional<std::pair<uint32_t, uint16_t>> dimension;  // last row and column, as recorded
+  CellBlock block;  // the cells of the columns the recorded used range spans
 
   CellKind Kind(uint32_t row, uint16_t column) const {
     return column < columns.size() ? columns[column].Kind(row) : CellKind::Empty;
@@ -69,11 +77,16 @@ class WorkbookBuilder : public WorkbookSink {
   void EndSheetCells() override;
 
  private:
-  SheetData& Current();
+  void Reserve(SheetData& sheet, uint32_t rows, uint32_t columns);
+  // The column a cell goes to, with room for its row; checks the cell's place.
+  [[gnu::noinline]] SheetColumn& MakeRoom(uint32_t row, uint16_t column);
+  void Grow(SheetColumn& column, uint32_t row);
+  void Hold(uint64_t cells);
 
   WorkbookModel& model_;
   int current_ = -1;
-  uint64_t cellsHeld_ = 0;
+  SheetData* sheet_ = nullptr;  // the sheet whose cells arrive, model_.sheets[current_]
+  uint64_t cellsHeld_ = 0;      // cells there is room for, over all sheets
 };
 
 }  // namespace zelvik::ado::excel
