@@ -30,10 +30,12 @@ int main(int argc, char** argv) {
           worksheet_write_string(sheet, (lxw_row_t)r, (lxw_col_t)c, text, NULL);
           break;
         case 1:
-          worksheet_write_number(sheet, (lxw_row_t)r, (lxw_col_t)c, (double)(r * 31 % 100000), NULL);
+          worksheet_write_number(sheet, (lxw_row_t)r, (lxw_col_t)c, (double)(r * 31 % 100000),
+                                 NULL);
           break;
         case 2:
-          worksheet_write_number(sheet, (lxw_row_t)r, (lxw_col_t)c, 40000.0 + (double)(r % 3000), date);
+          worksheet_write_number(sheet, (lxw_row_t)r, (lxw_col_t)c, 40000.0 + (double)(r % 3000),
+                                 date);
           break;
         default:
           worksheet_write_number(sheet, (lxw_row_t)r, (lxw_col_t)c, (double)r / 7.0, NULL);
