@@ -26,7 +26,8 @@ constexpr Subcommand kSubcommands[] = {
     {"register", "register [--registry-dir DIR]", &RunRegister},
     {"unregister", "unregister [--registry-dir DIR]", &RunUnregister},
     {"validate",
-     "validate --source SOURCECONN --type N [--system-dir DIR] [--format text|json|xml]",
+     "validate --source SOURCECONN --type N [--system-dir DIR] [--registry-dir DIR]\n"
+     "                  [--format text|json|xml]",
      &RunValidate},
 };
 
