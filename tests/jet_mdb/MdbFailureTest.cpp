@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <fstream>
 
 #include "jet_mdb/MdbTestSupport.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace zelvik::test {
@@ -105,6 +108,33 @@ TEST(MdbOpenFailure, UnreadableFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the open did not say why; 2: nobody cannot be become";
+}
+
+TEST(MdbOpenFailure, FileLockedByAWriter) {
+  TempDir dir;
+  const auto path = dir.Write("busy.mdb", ReadFile(Testdata("mdb/testV2000.mdb")));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const char answer = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+    if (write(ready[1], &answer, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  const std::string failure = answer == 'y' ? OpenFailure(path.string()) : "the writer got no lock";
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  EXPECT_NE(failure.find("locked by another program"), std::string::npos) << failure;
 }
 
 TEST(MdbOpenFailure, NoDataSource) {

@@ -95,11 +95,17 @@ int64_t CheckFileHeader(const std::string& path) {
     got = static_cast<ssize_t>(done);
   }
   const int readError = errno;
+  // A writer that holds a lock on the file is changing it under us.
+  struct flock probe {};
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  const bool locked = statted && fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
   close(fd);
   if (!statted) Refuse(path, std::strerror(readError));
   if (S_ISDIR(info.st_mode)) Refuse(path, "it is a directory");
   if (!S_ISREG(info.st_mode)) Refuse(path, "it is not a regular file");
   if (info.st_size == 0) Refuse(path, "the file is empty");
+  if (locked) Refuse(path, "it is locked by another program");
 
   static constexpr std::string_view kJet = "Standard Jet DB";
   static constexpr std::string_view kAce = "Standard ACE DB";
