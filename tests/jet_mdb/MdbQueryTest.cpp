@@ -126,16 +126,29 @@ TEST(MdbQuery, DatesOutsideTheFormattableRangeKeepTheirValue) {
   }
 }
 
-TEST(MdbQuery, Jet3TextUsesTheConfiguredCodePage) {
-  ScopedEnv charset("MDB_JET3_CHARSET", "GBK");
+// The texts of the one row of a Jet 3 file written in code page 936.
+std::string TextOfTheGbkFile() {
   auto session = OpenTestdataMdb("mdb/charsetGBK.mdb");
   const ado::ResultSet result = session->Execute("SELECT * FROM [table1]", {});
-  ASSERT_EQ(result.rows.size(), 1u);
+  EXPECT_EQ(result.rows.size(), 1u);
   std::string text;
-  for (const Variant& value : result.rows[0]) {
+  for (const Variant& value : result.rows.at(0)) {
     if (value.Kind() == VariantKind::Text) text += value.ToText();
   }
-  EXPECT_NE(text.find("GBK编码"), std::string::npos) << text;
+  return text;
+}
+
+TEST(MdbQuery, Jet3TextUsesTheConfiguredCodePage) {
+  ScopedEnv charset("MDB_JET3_CHARSET", "GBK");
+  EXPECT_NE(TextOfTheGbkFile().find("GBK编码"), std::string::npos) << TextOfTheGbkFile();
+}
+
+TEST(MdbQuery, Jet3TextFollowsTheLocaleWithoutAConfiguredCodePage) {
+  ScopedEnv charset("MDB_JET3_CHARSET", std::nullopt);
+  ScopedEnv all("LC_ALL", std::nullopt);
+  ScopedEnv type("LC_CTYPE", std::nullopt);
+  ScopedEnv language("LANG", "zh_CN.UTF-8");
+  EXPECT_NE(TextOfTheGbkFile().find("GBK编码"), std::string::npos) << TextOfTheGbkFile();
 }
 
 TEST(MdbQuery, TextOutsideTheBasicPlaneComesThroughWhole) {

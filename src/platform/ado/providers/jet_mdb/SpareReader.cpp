@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace zelvik::ado::mdb {
@@ -9,6 +10,17 @@ namespace {
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The variables a reader reads when it starts: they choose how Jet 3 text
+// decodes, so a reader started under others must not serve.
+std::string ReaderEnvironment() {
+  std::string environment;
+  for (const char* name : {"MDB_JET3_CHARSET", "LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    environment.append(value != nullptr ? value : "").push_back('\n');
+  }
+  return environment;
 }
 
 struct Spare {
@@ -30,14 +42,14 @@ thread_local std::unique_ptr<Spare> spare;
 bool ReaderKey::operator==(const ReaderKey& other) const {
   return program == other.program && path == other.path && device == other.device &&
          inode == other.inode && size == other.size && SameTime(modified, other.modified) &&
-         SameTime(changed, other.changed);
+         SameTime(changed, other.changed) && environment == other.environment;
 }
 
 std::optional<ReaderKey> KeyOf(const std::string& program, const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
-  return ReaderKey{program,      path,         info.st_dev, info.st_ino,
-                   info.st_size, info.st_mtim, info.st_ctim};
+  return ReaderKey{program,      path,         info.st_dev,  info.st_ino,
+                   info.st_size, info.st_mtim, info.st_ctim, ReaderEnvironment()};
 }
 
 std::unique_ptr<ReaderProcess> TakeSpareReader(const std::optional<ReaderKey>& key) {

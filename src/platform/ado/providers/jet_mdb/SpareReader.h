@@ -12,8 +12,8 @@
 namespace zelvik::ado::mdb {
 
 // What a reader that has read a file needs to see again before it may
-// serve another connection: the same program, the same path, and a file
-// that is by every outward sign the one it read.
+// serve another connection: the same program, the same path, the same
+// settings, and a file that is by every outward sign the one it read.
 struct ReaderKey {
   std::string program;
   std::string path;
@@ -21,7 +21,8 @@ struct ReaderKey {
   ino_t inode = 0;
   off_t size = 0;
   timespec modified{};
-  timespec changed{};  // a change of permissions or links shows only here
+  timespec changed{};       // a change of permissions or links shows only here
+  std::string environment;  // what the reader was started under
 
   bool operator==(const ReaderKey& other) const;
 };

@@ -13,6 +13,7 @@
 
 #include "helper/Diagnostics.h"
 #include "helper/MdbDatabase.h"
+#include "helper/TextDecoder.h"
 #include "helper/Watchdog.h"
 #include "platform/ado/providers/jet_mdb/Protocol.h"
 #include "zelvik/Error.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   zelvik::ado::mdb::LimitOutput();
   zelvik::ado::mdb::CaptureLibraryMessages();
+  // libmdb decodes Jet 3 names by this variable; values go through ours.
+  setenv("MDB_JET3_CHARSET", zelvik::ado::mdb::Jet3CodePage().c_str(), 1);
   try {
     return zelvik::ado::mdb::Serve(socket);
   } catch (const zelvik::ado::mdb::ProtocolError&) {

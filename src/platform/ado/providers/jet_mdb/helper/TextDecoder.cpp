@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "zelvik/Error.h"
 
@@ -58,10 +59,47 @@ std::u16string Utf16Units(std::string_view stored) {
 
 }  // namespace
 
+std::string Jet3CodePage() {
+  const char* configured = std::getenv("MDB_JET3_CHARSET");
+  if (configured != nullptr && *configured != '\0') return configured;
+  // A Jet 3 file holds the ANSI code page of the machine that wrote it, which
+  // its system locale chose; the reading user's locale is the best witness.
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      locale = value;
+      break;
+    }
+  }
+  const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+  const size_t underscore = locale.find('_');
+  const std::string territory =
+      underscore == std::string::npos ? "" : locale.substr(underscore + 1, 2);
+  if (language == "zh") {
+    return territory == "TW" || territory == "HK" || territory == "MO" ? "CP950" : "CP936";
+  }
+  struct Choice {
+    const char* language;
+    const char* codePage;
+  };
+  static constexpr Choice kChoices[] = {
+      {"ja", "CP932"},  {"ko", "CP949"},  {"th", "CP874"},  {"ru", "CP1251"}, {"uk", "CP1251"},
+      {"bg", "CP1251"}, {"be", "CP1251"}, {"mk", "CP1251"}, {"pl", "CP1250"}, {"cs", "CP1250"},
+      {"sk", "CP1250"}, {"hu", "CP1250"}, {"ro", "CP1250"}, {"hr", "CP1250"}, {"sl", "CP1250"},
+      {"el", "CP1253"}, {"tr", "CP1254"}, {"he", "CP1255"}, {"ar", "CP1256"}, {"fa", "CP1256"},
+      {"et", "CP1257"}, {"lv", "CP1257"}, {"lt", "CP1257"}, {"vi", "CP1258"},
+  };
+  for (const Choice& choice : kChoices) {
+    if (language == choice.language) return choice.codePage;
+  }
+  return "CP1252";
+}
+
 TextDecoder::TextDecoder(bool codePageText) : codePageText_(codePageText) {
   if (!codePageText_) return;
-  const char* configured = std::getenv("MDB_JET3_CHARSET");
-  const char* charset = configured != nullptr && *configured != '\0' ? configured : "CP1252";
+  const std::string chosen = Jet3CodePage();
+  const char* charset = chosen.c_str();
   codePage_ = iconv_open("UTF-8", charset);
   if (codePage_ == reinterpret_cast<iconv_t>(-1)) {
     throw Error(errc::DataAccess,

@@ -7,9 +7,12 @@
 
 namespace zelvik::ado::mdb {
 
+// The code page of Jet 3 text: MDB_JET3_CHARSET when set (libmdb reads it
+// for names too), else the ANSI code page of the user's locale.
+std::string Jet3CodePage();
+
 // Turns stored text into UTF-8. Jet 3 files hold text in a code page that
-// the file does not record: MDB_JET3_CHARSET names it (as for libmdb's own
-// names), CP1252 when unset. Later formats hold UTF-16, optionally in the
+// the file does not record (see Jet3CodePage). Later formats hold UTF-16, optionally in the
 // engine's compressed form; characters outside the BMP come through whole.
 class TextDecoder {
  public:
