@@ -266,6 +266,8 @@ TEST(BiffReaderFiles, UnreadableFilesFailWithTheReason) {
   for (const auto& [file, reason] : cases) {
     SCOPED_TRACE(file);
     RecordingSink sink;
+    // The reader runs inside a host: it says why in its error, not on stderr.
+    testing::internal::CaptureStderr();
     try {
       ReadBiffWorkbook(Testdata(file).string(), sink);
       ADD_FAILURE() << "read without failing";
@@ -274,6 +276,7 @@ TEST(BiffReaderFiles, UnreadableFilesFailWithTheReason) {
       EXPECT_NE(error.Description().find(Testdata(file).string()), std::string::npos);
       EXPECT_EQ(error.Number(), errc::DataAccess);
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(sink.sheets.empty());
   }
 }

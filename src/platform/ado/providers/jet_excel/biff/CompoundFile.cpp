@@ -6,6 +6,7 @@
 #include <gsf/gsf-input.h>
 #include <strings.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
 
@@ -51,9 +52,32 @@ InputPtr FindChild(GsfInfile* root, const char* name) {
   return nullptr;
 }
 
+// libgsf warns on standard error about damage it works around; inside the
+// host's process that is noise, and what matters reaches us as errors.
+class QuietCompoundFileWarnings {
+ public:
+  QuietCompoundFileWarnings() {
+    for (size_t i = 0; i < kDomains.size(); ++i) {
+      handlers_[i] = g_log_set_handler(
+          kDomains[i], static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    }
+  }
+  ~QuietCompoundFileWarnings() {
+    for (size_t i = 0; i < kDomains.size(); ++i) g_log_remove_handler(kDomains[i], handlers_[i]);
+  }
+  QuietCompoundFileWarnings(const QuietCompoundFileWarnings&) = delete;
+  QuietCompoundFileWarnings& operator=(const QuietCompoundFileWarnings&) = delete;
+
+ private:
+  static constexpr std::array<const char*, 2> kDomains = {"libgsf", "libgsf:msole"};
+  std::array<guint, 2> handlers_{};
+};
+
 }  // namespace
 
 std::vector<uint8_t> ReadWorkbookStream(const std::string& path) {
+  QuietCompoundFileWarnings quiet;
   GError* error = nullptr;
   InputPtr input(gsf_input_stdio_new(path.c_str(), &error));
   if (!input) ThrowUnreadable("cannot open the file: " + TakeMessage(error, "unknown error"));
