@@ -2,24 +2,6 @@
 
 namespace zelvik::validator {
 
-namespace {
-
-std::string Doubled(std::string_view text, char quote) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  for (char c : text) {
-    out += c;
-    if (c == quote) out += c;
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string BracketedName(std::string_view name) { return "[" + Doubled(name, ']') + "]"; }
-
-std::string TextLiteral(std::string_view text) { return "'" + Doubled(text, '\'') + "'"; }
-
 std::string UnicodeTextLiteral(std::string_view text) { return "N" + TextLiteral(text); }
 
 std::string NullCountSql(std::string_view table, std::string_view column, bool alsoEmptyText) {

@@ -3,15 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/SqlText.h"
+
 namespace zelvik::validator {
 
 // Configured names reach SQL only in these forms, so that no name can
 // change what a query does.
 
-// [name] with every "]" doubled.
-std::string BracketedName(std::string_view name);
-// 'text' with every "'" doubled.
-std::string TextLiteral(std::string_view text);
+using text::BracketedName;
+using text::TextLiteral;
 // N'text' with every "'" doubled.
 std::string UnicodeTextLiteral(std::string_view text);
 

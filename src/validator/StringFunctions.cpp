@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "platform/text/Utf8.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::validator {
@@ -37,24 +38,6 @@ char32_t Decode(std::string_view text, size_t i, size_t& length) {
   return code;
 }
 
-void Encode(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 template <class Map>
 std::string MapCase(std::string_view text, Map map) {
   std::string out;
@@ -65,7 +48,7 @@ std::string MapCase(std::string_view text, Map map) {
     if (code == kInvalid) {
       out += text[i];
     } else {
-      Encode(map(code), out);
+      text::AppendUtf8(out, map(code));
     }
     i += length;
   }

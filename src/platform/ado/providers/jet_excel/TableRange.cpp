@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "platform/text/LetterCase.h"
 #include "zelvik/Variant.h"
 
 namespace zelvik::ado::excel {
@@ -76,14 +77,6 @@ std::string Sanitised(std::string_view header) {
   return name;
 }
 
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
-
 size_t CharacterCount(std::string_view utf8) {
   return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -140,10 +133,10 @@ std::vector<std::string> ColumnNames(const WorkbookModel& model, const TableRang
     }
     if (name.empty()) name = "F" + std::to_string(i + 1);
     std::string unique = name;
-    for (int suffix = 1; taken.contains(Folded(unique)); ++suffix) {
+    for (int suffix = 1; taken.contains(text::Lowered(unique)); ++suffix) {
       unique = name + std::to_string(suffix);
     }
-    taken.insert(Folded(unique));
+    taken.insert(text::Lowered(unique));
     names.push_back(std::move(unique));
   }
   return names;

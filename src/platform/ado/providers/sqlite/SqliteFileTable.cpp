@@ -2,20 +2,12 @@
 
 #include "platform/ado/providers/sqlite/DeclaredType.h"
 #include "platform/jet/SqliteStatement.h"
+#include "platform/text/SqlText.h"
 
 namespace zelvik::ado::sqlite {
 namespace {
 
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
-
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
 
 class FileCursor : public jet::TableCursor {
  public:
@@ -68,7 +60,7 @@ class CatalogCursor : public jet::TableCursor {
 
 SqliteFileTable::SqliteFileTable(sqlite3* db, std::string name, bool view)
     : db_(db), name_(std::move(name)), view_(view) {
-  jet::SqliteStatement statement(db_, "SELECT * FROM " + Quoted(name_), kProvider);
+  jet::SqliteStatement statement(db_, "SELECT * FROM " + text::QuotedName(name_), kProvider);
   for (int i = 0, n = sqlite3_column_count(statement.Get()); i < n; ++i) {
     const char* column = sqlite3_column_name(statement.Get(), i);
     sqlNames_.emplace_back(column);
@@ -83,11 +75,11 @@ std::unique_ptr<jet::TableCursor> SqliteFileTable::Scan(const std::vector<int>& 
   std::vector<int> positions(columns_.size(), 0);
   for (size_t i = 0; i < columns.size(); ++i) {
     if (!select.empty()) select += ", ";
-    select += Quoted(sqlNames_.at(columns[i]));
+    select += text::QuotedName(sqlNames_.at(columns[i]));
     positions[columns[i]] = static_cast<int>(i);
   }
   if (select.empty()) select = "NULL";
-  return std::make_unique<FileCursor>(db_, "SELECT " + select + " FROM " + Quoted(name_),
+  return std::make_unique<FileCursor>(db_, "SELECT " + select + " FROM " + text::QuotedName(name_),
                                       std::move(positions));
 }
 

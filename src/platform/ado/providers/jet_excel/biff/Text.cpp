@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/text/Utf8.h"
+
 namespace zelvik::ado::excel::biff {
 
 namespace {
@@ -78,23 +80,7 @@ void Utf8Writer::Unit(uint16_t unit) {
   CodePoint(unit);
 }
 
-void Utf8Writer::CodePoint(uint32_t point) {
-  if (point < 0x80) {
-    out_.push_back(static_cast<char>(point));
-  } else if (point < 0x800) {
-    out_.push_back(static_cast<char>(0xC0 | point >> 6));
-    out_.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-  } else if (point < 0x10000) {
-    out_.push_back(static_cast<char>(0xE0 | point >> 12));
-    out_.push_back(static_cast<char>(0x80 | (point >> 6 & 0x3F)));
-    out_.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-  } else {
-    out_.push_back(static_cast<char>(0xF0 | point >> 18));
-    out_.push_back(static_cast<char>(0x80 | (point >> 12 & 0x3F)));
-    out_.push_back(static_cast<char>(0x80 | (point >> 6 & 0x3F)));
-    out_.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-  }
-}
+void Utf8Writer::CodePoint(uint32_t point) { text::AppendUtf8(out_, point); }
 
 CodePageDecoder::CodePageDecoder(uint16_t codePage) { SetCodePage(codePage); }
 

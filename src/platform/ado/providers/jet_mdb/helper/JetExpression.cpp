@@ -6,34 +6,14 @@
 #include <functional>
 #include <map>
 
+#include "platform/text/LetterCase.h"
+#include "platform/text/SqlText.h"
+
 namespace zelvik::ado::mdb {
 namespace {
 
 // Dates are stored as days since 30 December 1899, Julian day 2415018.5.
 constexpr const char* kJulianOffset = "2415018.5";
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Bracketed(const std::string& name) {
-  std::string out = "[";
-  for (char c : name) {
-    out += c;
-    if (c == ']') out += ']';
-  }
-  return out + "]";
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 struct Token {
   enum class Kind { Name, Word, Number, Text, Date, Symbol, End } kind;
@@ -222,7 +202,7 @@ class Parser {
     static const char* const kKeywords[] = {"AND",  "OR",    "NOT", "XOR",  "EQV",     "IMP",
                                             "MOD",  "IS",    "IN",  "LIKE", "BETWEEN", "NULL",
                                             "TRUE", "FALSE", "YES", "NO",   "ON",      "OFF"};
-    const std::string upper = Upper(word);
+    const std::string upper = text::Uppered(word);
     for (const char* k : kKeywords) {
       if (upper == k) return true;
     }
@@ -233,7 +213,7 @@ class Parser {
     return tokens_[std::min(position_ + ahead, tokens_.size() - 1)];
   }
   bool IsWord(const char* word, size_t ahead = 0) const {
-    return Peek(ahead).kind == Token::Kind::Word && Upper(Peek(ahead).text) == word;
+    return Peek(ahead).kind == Token::Kind::Word && text::Uppered(Peek(ahead).text) == word;
   }
   bool IsSymbol(const char* symbol, size_t ahead = 0) const {
     return Peek(ahead).kind == Token::Kind::Symbol && Peek(ahead).text == symbol;
@@ -248,7 +228,7 @@ class Parser {
   std::string Or() {
     std::string left = And();
     while (IsWord("OR") || IsWord("XOR") || IsWord("EQV") || IsWord("IMP")) {
-      const std::string op = Upper(Take().text);
+      const std::string op = text::Uppered(Take().text);
       if (op != "OR") Fail("the operator " + op);
       left = "(" + left + " OR " + And() + ")";
     }
@@ -300,7 +280,8 @@ class Parser {
       } else if (IsWord("LIKE")) {
         ++position_;
         if (Peek().kind != Token::Kind::Text) Fail("a Like pattern that is not a literal text");
-        left = "(" + left + " " + no + "LIKE " + Quoted(LikePattern(Take().text)) + " ESCAPE '\\')";
+        left = "(" + left + " " + no + "LIKE " + text::TextLiteral(LikePattern(Take().text)) +
+               " ESCAPE '\\')";
       } else if (IsWord("BETWEEN")) {
         ++position_;
         std::string low = Concatenation();
@@ -409,10 +390,10 @@ class Parser {
         case Token::Kind::End:
           Fail("an unclosed subquery");
         case Token::Kind::Name:
-          sql += Bracketed(t.text);
+          sql += text::BracketedName(t.text);
           break;
         case Token::Kind::Text:
-          sql += Quoted(t.text);
+          sql += text::TextLiteral(t.text);
           break;
         case Token::Kind::Date: {
           char value[40];
@@ -441,7 +422,7 @@ class Parser {
         return t.text;
       case Token::Kind::Text:
         ++position_;
-        return Quoted(t.text);
+        return text::TextLiteral(t.text);
       case Token::Kind::Date: {
         ++position_;
         char value[40];
@@ -468,7 +449,7 @@ class Parser {
   }
 
   std::string Word() {
-    const std::string upper = Upper(Peek().text);
+    const std::string upper = text::Uppered(Peek().text);
     if (upper == "TRUE" || upper == "YES" || upper == "ON") {
       ++position_;
       return "1";  // as the tables store Yes
@@ -512,7 +493,7 @@ class Parser {
       if (part.kind != Token::Kind::Name && part.kind != Token::Kind::Word) {
         Fail("'" + part.text + "' in a name");
       }
-      sql += Bracketed(part.text);
+      sql += text::BracketedName(part.text);
       if (IsSymbol("!")) Fail("a reference to a form or report value (" + part.text + "!...)");
       if (!IsSymbol(".")) return sql;
       ++position_;
@@ -592,7 +573,7 @@ double DateLiteralValue(const std::string& literal) {
     text += timeConsumed;
     if (std::sscanf(text, ":%d%n", &second, &timeConsumed) == 1) text += timeConsumed;
     while (*text == ' ') ++text;
-    const std::string marker = Upper(text);
+    const std::string marker = text::Uppered(text);
     if (marker == "PM" && hour < 12) hour += 12;
     if (marker == "AM" && hour == 12) hour = 0;
     if (!marker.empty() && marker != "AM" && marker != "PM") {

@@ -2,6 +2,8 @@
 
 #include "helper/Diagnostics.h"
 #include "helper/FileHeader.h"
+#include "helper/TextDecoder.h"
+#include "platform/text/SqlText.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
@@ -11,22 +13,6 @@ constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
 // libmdb's test for a system object in the catalogue's Flags.
 constexpr uint32_t kSystemObjectFlags = 0x80000002;
 constexpr int64_t kQueryType = 5;
-
-std::string Folded(const std::string& text) {
-  gchar* folded = g_utf8_casefold(text.c_str(), static_cast<gssize>(text.size()));
-  std::string result = folded == nullptr ? text : folded;
-  g_free(folded);
-  return result;
-}
-
-std::string Bracketed(const std::string& name) {
-  std::string out = "[";
-  for (char c : name) {
-    out += c;
-    if (c == ']') out += ']';
-  }
-  return out + "]";
-}
 
 }  // namespace
 
@@ -165,9 +151,9 @@ void MdbDatabase::AddSavedQueries() {
 }
 
 void MdbDatabase::RefuseUnreadableQuery(const std::string& sql) const {
-  const std::string folded = Folded(sql);
+  const std::string folded = CaseFolded(sql);
   for (const UnreadableQuery& query : unreadableQueries_) {
-    if (folded.find(Folded(Bracketed(query.name))) == std::string::npos) continue;
+    if (folded.find(CaseFolded(text::BracketedName(query.name))) == std::string::npos) continue;
     throw Error(
         errc::DataAccess,
         std::string(kProvider) + ": the query '" + query.name + "' cannot be read: " + query.reason,

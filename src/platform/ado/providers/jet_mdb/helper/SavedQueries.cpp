@@ -8,17 +8,11 @@
 
 #include "helper/JetExpression.h"
 #include "helper/SavedQuery.h"
+#include "helper/TextDecoder.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
 namespace {
-
-std::string Folded(const std::string& text) {
-  gchar* folded = g_utf8_casefold(text.c_str(), static_cast<gssize>(text.size()));
-  std::string result = folded == nullptr ? text : folded;
-  g_free(folded);
-  return result;
-}
 
 struct StoredRow {
   std::string order;  // the sort key a row may carry
@@ -95,8 +89,8 @@ std::vector<UnreadableQuery> AddSavedQueries(jet::JetDatabase& engine,
   };
   std::vector<Readable> readable;
   std::set<std::string> names;
-  for (const SavedQueryName& query : queries) names.insert(Folded(query.name));
-  const auto isQuery = [&](const std::string& name) { return names.count(Folded(name)) != 0; };
+  for (const SavedQueryName& query : queries) names.insert(CaseFolded(query.name));
+  const auto isQuery = [&](const std::string& name) { return names.count(CaseFolded(name)) != 0; };
   for (const SavedQueryName& query : queries) {
     try {
       if (!missing.empty()) throw Untranslatable(missing);
@@ -105,7 +99,7 @@ std::vector<UnreadableQuery> AddSavedQueries(jet::JetDatabase& engine,
       const std::vector<QueryDefinitionRow> rows = InStoredOrder(found->second);
       readable.push_back({&query, SavedSelectSql(rows, isQuery), QueryInputs(rows)});
     } catch (const Untranslatable& e) {
-      unreadable[Folded(query.name)] = {query.name, e.what()};
+      unreadable[CaseFolded(query.name)] = {query.name, e.what()};
     }
   }
   // A query on a query that cannot be read cannot be read either.
@@ -114,14 +108,14 @@ std::vector<UnreadableQuery> AddSavedQueries(jet::JetDatabase& engine,
     for (auto it = readable.begin(); it != readable.end();) {
       const UnreadableQuery* blocked = nullptr;
       for (const std::string& input : it->inputs) {
-        const auto found = unreadable.find(Folded(input));
+        const auto found = unreadable.find(CaseFolded(input));
         if (found != unreadable.end()) blocked = &found->second;
       }
       if (blocked == nullptr) {
         ++it;
         continue;
       }
-      unreadable[Folded(it->query->name)] = {
+      unreadable[CaseFolded(it->query->name)] = {
           it->query->name,
           "it reads the query '" + blocked->name + "', which cannot be read: " + blocked->reason};
       it = readable.erase(it);
@@ -132,7 +126,7 @@ std::vector<UnreadableQuery> AddSavedQueries(jet::JetDatabase& engine,
     try {
       engine.AddView(query.query->name, query.sql);
     } catch (const Error& e) {
-      unreadable[Folded(query.query->name)] = {query.query->name, e.Description()};
+      unreadable[CaseFolded(query.query->name)] = {query.query->name, e.Description()};
     }
   }
   std::vector<UnreadableQuery> list;

@@ -1,11 +1,12 @@
 #include "helper/SavedQuery.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
 #include "helper/JetExpression.h"
+#include "platform/text/LetterCase.h"
+#include "platform/text/SqlText.h"
 
 namespace zelvik::ado::mdb {
 namespace {
@@ -33,21 +34,6 @@ enum Flags : int64_t {
 };
 
 constexpr int64_t kSelectKind = 1;
-
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return folded;
-}
-
-std::string Bracketed(const std::string& name) {
-  std::string out = "[";
-  for (char c : name) {
-    out += c;
-    if (c == ']') out += ']';
-  }
-  return out + "]";
-}
 
 std::string Text(const std::optional<std::string>& value) { return value.value_or(""); }
 
@@ -84,14 +70,14 @@ class FromClause {
     const std::string name = Text(row.name1);
     const std::string alias = Text(row.name2);
     if (!name.empty()) {
-      item = Bracketed(name);
+      item = text::BracketedName(name);
     } else if (!Text(row.expression).empty()) {
       item = TranslateJetExpression("(" + *row.expression + ")").sql;
     } else {
       throw Untranslatable("an input without a name");
     }
-    if (!alias.empty()) item += " AS " + Bracketed(alias);
-    const std::string key = Folded(alias.empty() ? name : alias);
+    if (!alias.empty()) item += " AS " + text::BracketedName(alias);
+    const std::string key = text::Uppered(alias.empty() ? name : alias);
     if (!items_.emplace(key, item).second) throw Untranslatable("two inputs named " + key);
     order_.push_back(key);
   }
@@ -135,8 +121,8 @@ class FromClause {
   }
 
   void Place(const QueryDefinitionRow& join, std::vector<std::string>& conditions) {
-    const std::string left = Folded(Text(join.name1));
-    const std::string right = Folded(Text(join.name2));
+    const std::string left = text::Uppered(Text(join.name1));
+    const std::string right = text::Uppered(Text(join.name2));
     static const char* const kKinds[] = {"", " INNER JOIN ", " LEFT JOIN ", " RIGHT JOIN "};
     if (join.flag < 1 || join.flag > 3) {
       throw Untranslatable("a join of kind " + std::to_string(join.flag));
@@ -196,18 +182,18 @@ std::string OutputList(const std::vector<const QueryDefinitionRow*>& outputs, bo
       output.name =
           field.nameParts.empty() ? "Expr" + std::to_string(unnamed++) : field.nameParts.back();
     }
-    if (!output.name.empty()) ++uses[Folded(output.name)];
+    if (!output.name.empty()) ++uses[text::Uppered(output.name)];
     list.push_back(std::move(output));
   }
   std::string sql = allFields || list.empty() ? "*" : "";
   for (const Output& output : list) {
     std::string name = output.name;
     if (Text(outputs[&output - list.data()]->name1).empty() && output.parts.size() >= 2 &&
-        uses[Folded(name)] > 1) {
+        uses[text::Uppered(name)] > 1) {
       name = output.parts[output.parts.size() - 2] + "." + name;
     }
     sql += (sql.empty() ? "" : ", ") + output.sql;
-    if (!name.empty()) sql += " AS " + Bracketed(name);
+    if (!name.empty()) sql += " AS " + text::BracketedName(name);
   }
   return sql;
 }
@@ -220,11 +206,11 @@ bool OutputsLeaveOutAnInput(const std::vector<QueryDefinitionRow>& rows) {
   std::set<std::string> shown;
   for (const QueryDefinitionRow& row : rows) {
     if (row.attribute == kInput)
-      inputs.insert(Folded(Text(row.name2).empty() ? Text(row.name1) : Text(row.name2)));
+      inputs.insert(text::Uppered(Text(row.name2).empty() ? Text(row.name1) : Text(row.name2)));
     if (row.attribute != kOutput) continue;
     const std::vector<std::string> parts = TranslateJetExpression(Text(row.expression)).nameParts;
     if (parts.size() < 2) return false;  // an expression or a bare name: the input is unknown
-    shown.insert(Folded(parts[parts.size() - 2]));
+    shown.insert(text::Uppered(parts[parts.size() - 2]));
   }
   return inputs.size() > 1 && shown.size() < inputs.size();
 }
@@ -257,15 +243,17 @@ std::string MaterializedTables(const std::vector<QueryDefinitionRow>& rows,
     ++inputs;
     const std::string name = Text(row.name1);
     if (name.empty() || isQuery(name)) continue;
-    const bool seen = std::any_of(tables.begin(), tables.end(),
-                                  [&](const std::string& t) { return Folded(t) == Folded(name); });
+    const bool seen = std::any_of(tables.begin(), tables.end(), [&](const std::string& t) {
+      return text::Uppered(t) == text::Uppered(name);
+    });
     if (!seen) tables.push_back(name);
   }
   if (inputs < 2 || tables.empty()) return "";
   std::string with = "WITH ";
   for (const std::string& table : tables) {
     if (with.size() > 5) with += ", ";
-    with += Bracketed(table) + " AS MATERIALIZED (SELECT * FROM main." + Bracketed(table) + ")";
+    with += text::BracketedName(table) + " AS MATERIALIZED (SELECT * FROM main." +
+            text::BracketedName(table) + ")";
   }
   return with + " ";
 }
@@ -281,7 +269,7 @@ std::string SavedSelectSql(const std::vector<QueryDefinitionRow>& rows,
   std::vector<std::string> where, groupBy, having, orderBy;
   for (const QueryDefinitionRow& row : rows) {
     if (row.attribute == kKind) kind = row.flag;
-    if (row.attribute == kParameter) parameters.push_back(Bracketed(Text(row.name1)));
+    if (row.attribute == kParameter) parameters.push_back(text::BracketedName(Text(row.name1)));
   }
   if (kind != kSelectKind) throw Untranslatable(KindReason(kind));
   // Jet asks for every parameter's value before it runs the query.
@@ -315,7 +303,7 @@ std::string SavedSelectSql(const std::vector<QueryDefinitionRow>& rows,
         having.push_back(Expression(row));
         break;
       case kOrderBy:
-        orderBy.push_back(Expression(row) + (Folded(Text(row.name1)) == "D" ? " DESC" : ""));
+        orderBy.push_back(Expression(row) + (text::Uppered(Text(row.name1)) == "D" ? " DESC" : ""));
         break;
       default:
         break;  // the start and end marks

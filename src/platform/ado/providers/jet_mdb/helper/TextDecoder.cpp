@@ -1,32 +1,17 @@
 #include "helper/TextDecoder.h"
 
+#include <glib.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "platform/text/Utf8.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The compressed form starts with FF FE; a zero byte then toggles between
 // one byte per character (the low byte, high byte zero) and plain UTF-16LE.
@@ -58,6 +43,13 @@ std::u16string Utf16Units(std::string_view stored) {
 }
 
 }  // namespace
+
+std::string CaseFolded(const std::string& text) {
+  gchar* folded = g_utf8_casefold(text.c_str(), static_cast<gssize>(text.size()));
+  std::string result = folded == nullptr ? text : folded;
+  g_free(folded);
+  return result;
+}
 
 std::string Jet3CodePage() {
   const char* configured = std::getenv("MDB_JET3_CHARSET");
@@ -126,7 +118,7 @@ std::string TextDecoder::Decode(std::string_view stored) {
     } else if (code >= 0xD800 && code <= 0xDFFF) {
       code = 0xFFFD;  // half of a pair
     }
-    AppendUtf8(out, code);
+    text::AppendUtf8(out, code);
   }
   return out;
 }

@@ -11,6 +11,9 @@ namespace zelvik::ado::mdb {
 // for names too), else the ANSI code page of the user's locale.
 std::string Jet3CodePage();
 
+// Names compare as the engine compares them: folded case, all of Unicode.
+std::string CaseFolded(const std::string& text);
+
 // Turns stored text into UTF-8. Jet 3 files hold text in a code page that
 // the file does not record (see Jet3CodePage). Later formats hold UTF-16, optionally in the
 // engine's compressed form; characters outside the BMP come through whole.
