@@ -39,15 +39,16 @@ ado::ColumnInfo Integer(const char* name, int32_t type, int32_t size, uint8_t pr
   return {name, type, size, precision, ado::NotApplicable};
 }
 
-ado::ResultSet Tables(std::vector<const Table*> tables, const std::vector<Variant>& restrictions) {
+ado::ResultSet Tables(std::vector<const TableDescription*> tables,
+                      const std::vector<Variant>& restrictions) {
   ado::ResultSet result;
   result.columns = {Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"), Text("TABLE_NAME"),
                     Text("TABLE_TYPE"), Text("DESCRIPTION")};
-  std::sort(tables.begin(), tables.end(), [](const Table* a, const Table* b) {
+  std::sort(tables.begin(), tables.end(), [](const TableDescription* a, const TableDescription* b) {
     return std::pair(a->TableType(), text::Lowered(a->Name())) <
            std::pair(b->TableType(), text::Lowered(b->Name()));
   });
-  for (const Table* table : tables) {
+  for (const TableDescription* table : tables) {
     if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
         !Admits(restrictions, 2, table->Name()) || !Admits(restrictions, 3, table->TableType())) {
       continue;
@@ -58,7 +59,8 @@ ado::ResultSet Tables(std::vector<const Table*> tables, const std::vector<Varian
   return result;
 }
 
-ado::ResultSet Columns(std::vector<const Table*> tables, const std::vector<Variant>& restrictions) {
+ado::ResultSet Columns(std::vector<const TableDescription*> tables,
+                       const std::vector<Variant>& restrictions) {
   ado::ResultSet result;
   result.columns = {Text("TABLE_CATALOG"),
                     Text("TABLE_SCHEMA"),
@@ -72,10 +74,10 @@ ado::ResultSet Columns(std::vector<const Table*> tables, const std::vector<Varia
                     Integer("CHARACTER_OCTET_LENGTH", ado::adBigInt, 8, 19),
                     Integer("NUMERIC_PRECISION", ado::adInteger, 4, 10),
                     Integer("NUMERIC_SCALE", ado::adSmallInt, 2, 5)};
-  std::sort(tables.begin(), tables.end(), [](const Table* a, const Table* b) {
+  std::sort(tables.begin(), tables.end(), [](const TableDescription* a, const TableDescription* b) {
     return text::Lowered(a->Name()) < text::Lowered(b->Name());
   });
-  for (const Table* table : tables) {
+  for (const TableDescription* table : tables) {
     if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
         !Admits(restrictions, 2, table->Name())) {
       continue;
@@ -133,11 +135,8 @@ int32_t SchemaDataType(int32_t fieldType) {
   }
 }
 
-ado::ResultSet SchemaRowset(const std::vector<std::shared_ptr<const Table>>& tables, int32_t schema,
+ado::ResultSet SchemaRowset(std::vector<const TableDescription*> list, int32_t schema,
                             const std::vector<Variant>& restrictions, const std::string& source) {
-  std::vector<const Table*> list;
-  list.reserve(tables.size());
-  for (const auto& table : tables) list.push_back(table.get());
   switch (schema) {
     case ado::adSchemaTables:
       return Tables(std::move(list), restrictions);

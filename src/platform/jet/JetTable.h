@@ -59,13 +59,20 @@ struct ScanFilter {
   std::vector<Condition> conditions;  // every one holds for a row kept
 };
 
-// A table that Jet SQL can read: a sheet, an Access table, a catalogue.
-// Columns report what the original provider reports for a recordset field.
-class Table {
+// What the schema rowsets tell of a table. Columns report what the original
+// provider reports for a recordset field.
+class TableDescription {
  public:
-  virtual ~Table() = default;
+  virtual ~TableDescription() = default;
   virtual const std::string& Name() const = 0;
   virtual const std::vector<ado::ColumnInfo>& Columns() const = 0;
+  // TABLE_TYPE in the tables schema rowset: "TABLE", "VIEW", "SYSTEM TABLE".
+  virtual std::string TableType() const { return "TABLE"; }
+};
+
+// A table that Jet SQL can read: a sheet, an Access table, a catalogue.
+class Table : public TableDescription {
+ public:
   // Scans every row; `columns` lists the positions the query reads (a
   // source may skip decoding the others).
   virtual std::unique_ptr<TableCursor> Scan(const std::vector<int>& columns) const = 0;
@@ -76,8 +83,6 @@ class Table {
   }
   // The row count when known without a scan, else -1.
   virtual int64_t KnownRowCount() const { return -1; }
-  // TABLE_TYPE in the tables schema rowset: "TABLE", "VIEW", "SYSTEM TABLE".
-  virtual std::string TableType() const { return "TABLE"; }
 };
 
 }  // namespace zelvik::jet

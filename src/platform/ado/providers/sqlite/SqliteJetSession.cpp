@@ -144,26 +144,24 @@ class SqliteJetSession : public ProviderSession {
   }
 
   void LoadSchemaTables() {
-    std::vector<sqlite::CatalogTable::Entry> catalogue;
     jet::SqliteStatement objects(
         file_.Get(), std::string("SELECT name, type ") + kUserObjects + " ORDER BY name",
         kProvider);
     while (objects.Step()) {
       const std::string name = Text(objects.Get(), 0);
       const bool view = Text(objects.Get(), 1) == "view";
-      catalogue.push_back({name, view ? 5 : 1});
       try {
         schemaTables_.push_back(std::make_shared<sqlite::SqliteFileTable>(file_.Get(), name, view));
       } catch (const Error&) {
         continue;  // listed in the catalogue, but unreadable here
       }
     }
-    schemaTables_.push_back(std::make_shared<sqlite::CatalogTable>(std::move(catalogue)));
+    schemaTables_.push_back(std::make_shared<sqlite::CatalogTable>());
   }
 
   sqlite::SqliteFile file_;
   std::set<std::string> views_;  // the file's views, lower case
-  std::vector<std::shared_ptr<const jet::Table>> schemaTables_;
+  std::vector<std::shared_ptr<const jet::TableDescription>> schemaTables_;
 };
 
 }  // namespace
