@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/ado/providers/jet_mdb/ReaderSettings.h"
+
 namespace zelvik::ado::mdb {
 namespace {
 
@@ -12,14 +14,15 @@ bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// The variables a reader reads when it starts: they choose how Jet 3 text
-// decodes, so a reader started under others must not serve.
+// A reader started under other settings must not serve.
 std::string ReaderEnvironment() {
   std::string environment;
-  for (const char* name : {"MDB_JET3_CHARSET", "LC_ALL", "LC_CTYPE", "LANG"}) {
+  const auto add = [&](const char* name) {
     const char* value = std::getenv(name);
     environment.append(value != nullptr ? value : "").push_back('\n');
-  }
+  };
+  add(kCodePageVariable);
+  for (const char* name : kLocaleVariables) add(name);
   return environment;
 }
 

@@ -16,6 +16,7 @@
 #include "helper/TextDecoder.h"
 #include "helper/Watchdog.h"
 #include "platform/ado/providers/jet_mdb/Protocol.h"
+#include "platform/ado/providers/jet_mdb/ReaderSettings.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   zelvik::ado::mdb::LimitOutput();
   zelvik::ado::mdb::CaptureLibraryMessages();
   // libmdb decodes Jet 3 names by this variable; values go through ours.
-  setenv("MDB_JET3_CHARSET", zelvik::ado::mdb::Jet3CodePage().c_str(), 1);
+  setenv(zelvik::ado::mdb::kCodePageVariable, zelvik::ado::mdb::Jet3CodePage().c_str(), 1);
   try {
     return zelvik::ado::mdb::Serve(socket);
   } catch (const zelvik::ado::mdb::ProtocolError&) {

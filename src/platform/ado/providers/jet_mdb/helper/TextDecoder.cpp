@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ado/providers/jet_mdb/ReaderSettings.h"
 #include "platform/text/Utf8.h"
 #include "zelvik/Error.h"
 
@@ -52,12 +53,12 @@ std::string CaseFolded(const std::string& text) {
 }
 
 std::string Jet3CodePage() {
-  const char* configured = std::getenv("MDB_JET3_CHARSET");
+  const char* configured = std::getenv(kCodePageVariable);
   if (configured != nullptr && *configured != '\0') return configured;
   // A Jet 3 file holds the ANSI code page of the machine that wrote it, which
   // its system locale chose; the reading user's locale is the best witness.
   std::string locale;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+  for (const char* name : kLocaleVariables) {
     const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') {
       locale = value;
