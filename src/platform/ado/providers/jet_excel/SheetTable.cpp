@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 namespace zelvik::ado::excel {
@@ -73,12 +74,19 @@ class SheetTable::Cursor : public jet::TableCursor {
           static_cast<uint16_t>(table.range_.firstColumn + condition.column);
       Condition kept{sheetColumn, {}, {}, condition.test, condition.text, {}};
       if (sheetColumn < sheet_.columns.size()) kept.kinds = sheet_.columns[sheetColumn].Kinds();
-      // Texts recur: each distinct one is judged once, when there are fewer
-      // of them than rows to look at.
-      const size_t texts = table.model_->strings.Size();
+      // Texts recur: each distinct one is judged once, up front, when there
+      // are fewer of them than rows to look at; when none may equal, no row
+      // is looked at.
+      const StringPool& strings = table.model_->strings;
       const uint32_t rows = table.range_.endRow - std::min(table.range_.endRow, row_ + 1);
-      if (condition.test == jet::ScanFilter::Test::EqualsText && texts <= rows) {
-        kept.verdicts.assign(texts, Verdict::Unknown);
+      if (condition.test == jet::ScanFilter::Test::EqualsText && strings.Size() <= rows) {
+        kept.mayEqual.resize(strings.Size());
+        bool any = false;
+        for (uint32_t i = 0; i < strings.Size(); ++i) {
+          kept.mayEqual[i] = MayEqualFolded(strings.View(i), condition.text);
+          any = any || kept.mayEqual[i];
+        }
+        unmatchable_ = unmatchable_ || !any;
       }
       for (size_t kind = 0; kind < kKinds; ++kind) {
         const bool holds = HoldsValue(static_cast<CellKind>(kind), type);
@@ -90,6 +98,10 @@ class SheetTable::Cursor : public jet::TableCursor {
 
   bool Next() override {
     const uint32_t end = table_.range_.endRow;
+    if (unmatchable_) {
+      row_ = end;
+      return false;
+    }
     if (conditions_.empty()) return ++row_ < end;
     // The first condition's kinds pick the rows the others then look at.
     for (row_ = Candidate(conditions_.front(), row_ + 1, end); row_ < end;
@@ -121,29 +133,48 @@ class SheetTable::Cursor : public jet::TableCursor {
  private:
   static constexpr size_t kKinds = static_cast<size_t>(CellKind::Error) + 1;
 
-  enum class Verdict : uint8_t { Unknown, MayEqual, Differs };
-
   struct Condition {
     uint16_t column;
     std::span<const CellKind> kinds;  // as the column stores them; empty after
     std::array<bool, kKinds> passes;  // by kind: whether a row may be kept
     jet::ScanFilter::Test test;
     std::string text;
-    std::vector<Verdict> verdicts;  // by text in the pool, when kept
+    std::vector<bool> mayEqual;  // by text in the pool, when judged up front
   };
 
   // The first row from `row` on (`end` when none) whose cell's kind lets
   // `condition` keep it.
   static uint32_t Candidate(const Condition& condition, uint32_t row, uint32_t end) {
     const uint32_t stored = static_cast<uint32_t>(std::min<size_t>(end, condition.kinds.size()));
-    for (; row < stored; ++row) {
-      if (condition.passes[static_cast<size_t>(condition.kinds[row])]) return row;
-    }
-    return row < end && condition.passes[static_cast<size_t>(CellKind::Empty)] ? row : end;
+    row = FirstPassing(condition, row, stored);
+    return row < stored || (row < end && condition.passes[static_cast<size_t>(CellKind::Empty)])
+               ? row
+               : end;
   }
 
-  bool Keeps(uint32_t row) {
-    for (Condition& condition : conditions_) {
+  // Most rows fail a null test, so kinds are looked at 16 at a time.
+  static uint32_t FirstPassing(const Condition& condition, uint32_t row, uint32_t stored) {
+    using Block = uint8_t __attribute__((vector_size(16)));
+    const auto* kinds = reinterpret_cast<const uint8_t*>(condition.kinds.data());
+    for (; row + sizeof(Block) <= stored; row += sizeof(Block)) {
+      Block block;
+      std::memcpy(&block, kinds + row, sizeof block);
+      Block hits{};
+      for (size_t kind = 0; kind < kKinds; ++kind) {
+        if (condition.passes[kind]) hits |= block == static_cast<uint8_t>(kind);
+      }
+      std::array<uint64_t, 2> halves;
+      std::memcpy(halves.data(), &hits, sizeof hits);
+      if ((halves[0] | halves[1]) != 0) break;
+    }
+    for (; row < stored; ++row) {
+      if (condition.passes[kinds[row]]) return row;
+    }
+    return row;
+  }
+
+  bool Keeps(uint32_t row) const {
+    for (const Condition& condition : conditions_) {
       const CellKind kind = row < condition.kinds.size() ? condition.kinds[row] : CellKind::Empty;
       if (!condition.passes[static_cast<size_t>(kind)]) return false;
       if (condition.test == jet::ScanFilter::Test::EqualsText &&
@@ -154,23 +185,17 @@ class SheetTable::Cursor : public jet::TableCursor {
     return true;
   }
 
-  bool MayEqual(Condition& condition, uint32_t text) const {
-    if (condition.verdicts.empty()) {
-      return MayEqualFolded(table_.model_->strings.View(text), condition.text);
-    }
-    Verdict& verdict = condition.verdicts[text];
-    if (verdict == Verdict::Unknown) {
-      verdict = MayEqualFolded(table_.model_->strings.View(text), condition.text)
-                    ? Verdict::MayEqual
-                    : Verdict::Differs;
-    }
-    return verdict == Verdict::MayEqual;
+  bool MayEqual(const Condition& condition, uint32_t text) const {
+    return condition.mayEqual.empty()
+               ? MayEqualFolded(table_.model_->strings.View(text), condition.text)
+               : condition.mayEqual[text];
   }
 
   const SheetTable& table_;
   const SheetData& sheet_;
   uint32_t row_;
   std::vector<Condition> conditions_;
+  bool unmatchable_ = false;  // a condition that no row can meet
 };
 
 SheetTable::SheetTable(std::shared_ptr<const WorkbookModel> model, std::string name,

@@ -19,15 +19,38 @@ constexpr uint64_t kMaxCellsHeld = uint64_t{128} << 20;
   throw Error(errc::DataAccess, "the workbook is damaged: " + why, "Workbook");
 }
 
+// The model's kind of a cell, by the reader's kind and number format.
+constexpr CellKind kKindOf[4][3] = {
+    {CellKind::Number, CellKind::Date, CellKind::Currency},
+    {CellKind::Text, CellKind::Text, CellKind::Text},
+    {CellKind::Boolean, CellKind::Boolean, CellKind::Boolean},
+    {CellKind::Error, CellKind::Error, CellKind::Error},
+};
+
 CellKind KindOf(const CellValue& value) {
-  if (value.kind != CellValue::Kind::Number) {
-    return value.kind == CellValue::Kind::Text      ? CellKind::Text
-           : value.kind == CellValue::Kind::Boolean ? CellKind::Boolean
-                                                    : CellKind::Error;
+  return kKindOf[static_cast<size_t>(value.kind)][static_cast<size_t>(value.format)];
+}
+
+// Where the cells that hold values lie, from each column's last cell and its first.
+SheetExtent ExtentOf(const std::vector<SheetColumn>& columns) {
+  SheetExtent extent;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const std::span<const CellKind> kinds = columns[i].Kinds();
+    if (kinds.empty()) continue;
+    const auto first = static_cast<uint32_t>(
+        std::find_if(kinds.begin(), kinds.end(), [](CellKind k) { return k != CellKind::Empty; }) -
+        kinds.begin());
+    const auto last = static_cast<uint32_t>(kinds.size() - 1);
+    const auto column = static_cast<uint16_t>(i);
+    if (!extent.hasCells) {
+      extent = {true, first, last, column, column};
+      continue;
+    }
+    extent.firstRow = std::min(extent.firstRow, first);
+    extent.lastRow = std::max(extent.lastRow, last);
+    extent.lastColumn = column;
   }
-  return value.format == CellValue::Format::Date       ? CellKind::Date
-         : value.format == CellValue::Format::Currency ? CellKind::Currency
-                                                       : CellKind::Number;
+  return extent;
 }
 
 // Rows of kinds are padded to whole slots so that the slots after them stay aligned.
@@ -44,7 +67,10 @@ void Place(SheetColumn& column, std::byte* kinds, std::byte* slots, uint32_t cap
 void WorkbookBuilder::AddSheet(const SheetInfo& sheet) {
   model_.sheets.emplace_back();
   model_.sheets.back().info = sheet;
-  if (current_ >= 0) sheet_ = &model_.sheets[current_];
+  if (current_ >= 0) {
+    sheet_ = &model_.sheets[current_];
+    FollowColumns();
+  }
 }
 
 void WorkbookBuilder::AddDefinedName(const DefinedName& name) { model_.names.push_back(name); }
@@ -55,6 +81,12 @@ void WorkbookBuilder::BeginSheetCells(int sheet) {
   }
   current_ = sheet;
   sheet_ = &model_.sheets[sheet];
+  FollowColumns();
+}
+
+void WorkbookBuilder::FollowColumns() {
+  columns_ = sheet_ != nullptr ? sheet_->columns.data() : nullptr;
+  columnCount_ = sheet_ != nullptr ? sheet_->columns.size() : 0;
 }
 
 void WorkbookBuilder::SetDimension(uint32_t lastRow, uint16_t lastColumn) {
@@ -89,6 +121,7 @@ void WorkbookBuilder::Reserve(SheetData& sheet, uint32_t rows, uint32_t columns)
   for (size_t i = 0; i < columns; ++i) {
     Place(sheet.columns[i], kinds + i * stride, slots + i * stride * sizeof(CellSlot), rows);
   }
+  FollowColumns();
 }
 
 void WorkbookBuilder::Grow(SheetColumn& column, uint32_t row) {
@@ -109,7 +142,10 @@ SheetColumn& WorkbookBuilder::MakeRoom(uint32_t row, uint16_t column) {
     Fail("a cell lies outside the sheet (row " + std::to_string(row + 1) + ", column " +
          std::to_string(column + 1) + ")");
   }
-  if (column >= sheet_->columns.size()) sheet_->columns.resize(column + 1);
+  if (column >= sheet_->columns.size()) {
+    sheet_->columns.resize(column + 1);
+    FollowColumns();
+  }
   SheetColumn& cells = sheet_->columns[column];
   if (row >= cells.capacity) Grow(cells, row);
   return cells;
@@ -117,37 +153,31 @@ SheetColumn& WorkbookBuilder::MakeRoom(uint32_t row, uint16_t column) {
 
 void WorkbookBuilder::AddCell(uint32_t row, uint16_t column, const CellValue& value) {
   // A column has room only for rows within bounds, and none outside a sheet.
-  SheetColumn* cells =
-      sheet_ != nullptr && column < sheet_->columns.size() ? &sheet_->columns[column] : nullptr;
+  SheetColumn* cells = column < columnCount_ ? &columns_[column] : nullptr;
   if (cells == nullptr || row >= cells->capacity) [[unlikely]] {
     cells = &MakeRoom(row, column);
   }
-
   const CellKind kind = KindOf(value);
   cells->kinds[row] = kind;
   if (kind == CellKind::Text) {
-    cells->slots[row].text = value.sharedString == CellValue::kNotShared
-                                 ? model_.strings.Intern(value.text)
-                                 : model_.strings.InternShared(value.sharedString, value.text);
+    cells->Slot(row).text = Intern(value);
   } else {
-    cells->slots[row].number = value.number;
+    cells->Slot(row).number = value.number;
   }
   cells->size = std::max(cells->size, row + 1);
+}
 
-  SheetExtent& extent = sheet_->cells;
-  if (!extent.hasCells) [[unlikely]] {
-    extent = {true, row, row, column, column};
-  } else {
-    extent.firstRow = std::min(extent.firstRow, row);
-    extent.lastRow = std::max(extent.lastRow, row);
-    extent.firstColumn = std::min(extent.firstColumn, column);
-    extent.lastColumn = std::max(extent.lastColumn, column);
-  }
+uint64_t WorkbookBuilder::Intern(const CellValue& value) {
+  return value.sharedString == CellValue::kNotShared
+             ? model_.strings.Intern(value.text)
+             : model_.strings.InternShared(value.sharedString, value.text);
 }
 
 void WorkbookBuilder::EndSheetCells() {
+  if (sheet_ != nullptr) sheet_->cells = ExtentOf(sheet_->columns);
   current_ = -1;
   sheet_ = nullptr;
+  FollowColumns();
 }
 
 }  // namespace zelvik::ado::excel

@@ -33,6 +33,7 @@ struct SheetColumn {
 
   std::span<const CellKind> Kinds() const { return {kinds, size}; }
   CellKind Kind(uint32_t row) const { return row < size ? kinds[row] : CellKind::Empty; }
+  CellSlot& Slot(uint32_t row) const { return slots[row]; }
 };
 
 // Where a sheet's cells lie.
@@ -52,7 +53,7 @@ struct SheetData {
   CellKind Kind(uint32_t row, uint16_t column) const {
     return column < columns.size() ? columns[column].Kind(row) : CellKind::Empty;
   }
-  CellSlot Slot(uint32_t row, uint16_t column) const { return columns[column].slots[row]; }
+  CellSlot Slot(uint32_t row, uint16_t column) const { return columns[column].Slot(row); }
 };
 
 // A whole workbook in memory, read once per connection.
@@ -82,11 +83,16 @@ class WorkbookBuilder : public WorkbookSink {
   [[gnu::noinline]] SheetColumn& MakeRoom(uint32_t row, uint16_t column);
   void Grow(SheetColumn& column, uint32_t row);
   void Hold(uint64_t cells);
+  [[gnu::noinline]] uint64_t Intern(const CellValue& value);
+  void FollowColumns();
 
   WorkbookModel& model_;
   int current_ = -1;
   SheetData* sheet_ = nullptr;  // the sheet whose cells arrive, model_.sheets[current_]
-  uint64_t cellsHeld_ = 0;      // cells there is room for, over all sheets
+  // sheet_'s columns, so that a cell reaches its column in one step.
+  SheetColumn* columns_ = nullptr;
+  size_t columnCount_ = 0;
+  uint64_t cellsHeld_ = 0;  // cells there is room for, over all sheets
 };
 
 }  // namespace zelvik::ado::excel
