@@ -265,5 +265,41 @@ TEST(JetDatabaseFailures, ASourceFailureKeepsItsNumberAndText) {
   EXPECT_EQ(error.Description(), "helper process ended");
 }
 
+// A table that knows its row count but cannot be read.
+class CountedTable : public FailingTable {
+ public:
+  int64_t KnownRowCount() const override { return 7; }
+};
+
+TEST(JetDatabaseCounts, ATableThatKnowsItsRowsIsCountedWithoutAScan) {
+  JetDatabase db(kProvider);
+  db.AddTable(std::make_shared<CountedTable>());
+  for (const char* sql : {"SELECT COUNT(*) FROM [Broken]", " select count( * ) from [BROKEN] ;"}) {
+    ado::ResultSet result = db.Execute(sql, {});
+    ASSERT_EQ(result.rows.size(), 1u) << sql;
+    EXPECT_EQ(result.rows[0][0].Kind(), VariantKind::Int32) << sql;
+    EXPECT_EQ(result.rows[0][0].ToInt64(), 7) << sql;
+  }
+  // Named and typed as SQLite's own count of a table.
+  JetDatabase plain(kProvider);
+  plain.AddTable(
+      std::make_shared<MemoryTable>("t", std::vector<ado::ColumnInfo>{IntegerColumn("n")}));
+  const ado::ColumnInfo scanned = plain.Execute("SELECT COUNT(*) FROM [t]", {}).columns.at(0);
+  const ado::ColumnInfo counted = db.Execute("SELECT COUNT(*) FROM [Broken]", {}).columns.at(0);
+  EXPECT_EQ(counted.name, scanned.name);
+  EXPECT_EQ(counted.type, scanned.type);
+  EXPECT_EQ(counted.precision, scanned.precision);
+
+  // Anything more than the bare count is read row by row.
+  for (const char* sql :
+       {"SELECT COUNT(*) FROM [Broken] WHERE [n] > 0", "SELECT COUNT(*) FROM [Broken] LIMIT 1",
+        "SELECT COUNT(n) FROM [Broken]"}) {
+    EXPECT_EQ(ErrorOf([&] { db.Execute(sql, {}); }).Description(), "helper process ended") << sql;
+  }
+  // A view of the name hides the table, as in SQLite.
+  db.AddView("broken", "SELECT 1 AS n UNION ALL SELECT 2");
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [Broken]"), 2);
+}
+
 }  // namespace
 }  // namespace zelvik::jet

@@ -3,12 +3,16 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <optional>
+#include <regex>
+#include <set>
 #include <utility>
 
 #include "platform/jet/JetCriteriaCheck.h"
 #include "platform/jet/JetModule.h"
 #include "platform/jet/JetSchema.h"
 #include "platform/jet/SqliteStatement.h"
+#include "platform/text/LetterCase.h"
 
 namespace zelvik::jet {
 
@@ -17,6 +21,7 @@ struct JetDatabase::State {
   sqlite3* db = nullptr;
   JetModuleContext context;
   std::map<std::string, const Table*> tablesByName;  // as SQLite names them
+  std::set<std::string> loweredViewNames;
 
   ~State() { sqlite3_close(db); }
 
@@ -45,6 +50,35 @@ struct JetDatabase::State {
       }
     }
     return info;
+  }
+
+  // SQLite steps through a virtual table row by row even to count it; a
+  // table that knows how many rows it has answers SELECT COUNT(*) FROM a
+  // quoted (once bracketed) name at once, as SQLite does for its own tables.
+  std::optional<ado::ResultSet> CountWithoutScan(const std::string& sql) const {
+    static const std::regex kCountAll(
+        R"(\s*SELECT\s+(COUNT\s*\(\s*\*\s*\))\s+FROM\s+("(?:[^"]|"")+")\s*;?\s*)",
+        std::regex::icase);
+    std::smatch match;
+    if (!std::regex_match(sql, match, kCountAll)) return std::nullopt;
+    const std::string written = match[2];
+    std::string name;
+    for (size_t i = 1; i < written.size(); ++i) {
+      if (written[i] == '"') ++i;  // a doubled quote stands for one; the last closes
+      if (i < written.size()) name += written[i];
+    }
+    // Views are temporary: SQLite finds a view before a table of its name.
+    if (loweredViewNames.contains(text::Lowered(name))) return std::nullopt;
+    for (const auto& [tableName, table] : tablesByName) {
+      if (!text::EqualsIgnoringCase(tableName, name)) continue;
+      const int64_t rows = table->KnownRowCount();
+      if (rows < 0) return std::nullopt;
+      ado::ResultSet result;
+      result.rows.push_back({IntegerValue(rows, ado::adEmpty)});
+      result.columns.push_back(ComputedColumnInfo(match[1], result.rows, 0));
+      return result;
+    }
+    return std::nullopt;
   }
 
   // A failure that a table source raised inside SQLite keeps its own number.
@@ -106,11 +140,13 @@ void JetDatabase::AddView(const std::string& name, const std::string& jetSelect)
                 state_->provider + ": the query '" + name + "' cannot be added: " + reason,
                 state_->provider);
   }
+  state_->loweredViewNames.insert(text::Lowered(name));
 }
 
 ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
                                     const std::vector<Variant>& parameters) {
   const std::string sql = TranslateJetSql(jetSql);
+  if (std::optional<ado::ResultSet> counted = state_->CountWithoutScan(sql)) return *counted;
   state_->context.sourceFailure = nullptr;
   try {
     SqliteStatement statement(state_->db, sql, state_->provider);

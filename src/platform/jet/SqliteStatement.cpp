@@ -13,6 +13,21 @@ bool FitsInt32(int64_t value) {
          value <= std::numeric_limits<int32_t>::max();
 }
 
+Variant RealValue(double value, int32_t type) {
+  switch (type) {
+    case ado::adBoolean:
+      return Variant::Boolean(value != 0);
+    case ado::adCurrency:
+      return Variant::Currency(value);
+    case ado::adDate:
+      return Variant::Date(value);
+    default:
+      return Variant(value);
+  }
+}
+
+}  // namespace
+
 Variant IntegerValue(int64_t value, int32_t type) {
   switch (type) {
     case ado::adBoolean:
@@ -40,21 +55,6 @@ Variant IntegerValue(int64_t value, int32_t type) {
       return Variant(value);
   }
 }
-
-Variant RealValue(double value, int32_t type) {
-  switch (type) {
-    case ado::adBoolean:
-      return Variant::Boolean(value != 0);
-    case ado::adCurrency:
-      return Variant::Currency(value);
-    case ado::adDate:
-      return Variant::Date(value);
-    default:
-      return Variant(value);
-  }
-}
-
-}  // namespace
 
 Error SqliteError(sqlite3* db, const std::string& source, const std::string& what) {
   std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";

@@ -37,6 +37,10 @@ class SqliteStatement {
   std::string source_;
 };
 
+// An integer as the data access layer hands it out for a column of type
+// `type` (adEmpty: a computed column).
+Variant IntegerValue(int64_t value, int32_t type);
+
 // Reads column `i` of the current row as the data access layer hands it out
 // for a column of type `type` (adEmpty: a computed column, typed by value).
 Variant ReadValue(sqlite3_stmt* statement, int i, int32_t type);
