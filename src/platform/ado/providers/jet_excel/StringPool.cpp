@@ -30,34 +30,37 @@ std::string_view StringPool::Store(std::string_view text) {
   return {place, text.size()};
 }
 
+uint32_t StringPool::Add(std::string_view text) {
+  if (texts_.size() >= kUnseen - 1) {
+    throw Error(errc::OutOfMemory, "the workbook holds too many distinct texts", "Workbook");
+  }
+  texts_.push_back(Store(text));
+  return static_cast<uint32_t>(texts_.size() - 1);
+}
+
 void StringPool::Grow() {
   std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
   const size_t mask = slots.size() - 1;
-  for (uint32_t index = 0; index < texts_.size(); ++index) {
-    size_t at = hashes_[index] & mask;
+  for (uint32_t position = 0; position < hashed_.size(); ++position) {
+    size_t at = hashed_[position].hash & mask;
     while (slots[at] != 0) at = (at + 1) & mask;
-    slots[at] = index + 1;
+    slots[at] = position + 1;
   }
   slots_ = std::move(slots);
 }
 
 uint32_t StringPool::Intern(std::string_view text) {
-  if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+  if ((hashed_.size() + 1) * 2 > slots_.size()) Grow();
   const size_t hash = std::hash<std::string_view>{}(text);
   const size_t mask = slots_.size() - 1;
   size_t at = hash & mask;
   for (; slots_[at] != 0; at = (at + 1) & mask) {
-    const uint32_t index = slots_[at] - 1;
-    if (hashes_[index] == hash && texts_[index] == text) return index;
+    const HashedText& hashed = hashed_[slots_[at] - 1];
+    if (hashed.hash == hash && texts_[hashed.index] == text) return hashed.index;
   }
-  if (texts_.size() >= kUnseen - 1) {
-    throw Error(errc::OutOfMemory, "the workbook holds too many distinct texts", "Workbook");
-  }
-  const std::string_view stored = Store(text);
-  const auto index = static_cast<uint32_t>(texts_.size());
-  texts_.push_back(stored);
-  hashes_.push_back(hash);
-  slots_[at] = index + 1;
+  const uint32_t index = Add(text);
+  hashed_.push_back({hash, index});
+  slots_[at] = static_cast<uint32_t>(hashed_.size());
   return index;
 }
 
@@ -65,7 +68,7 @@ uint32_t StringPool::InternShared(uint32_t sharedIndex, std::string_view text) {
   if (sharedIndex < bySharedIndex_.size() && bySharedIndex_[sharedIndex] != kUnseen) {
     return bySharedIndex_[sharedIndex];
   }
-  const uint32_t index = Intern(text);
+  const uint32_t index = Add(text);
   if (sharedIndex >= bySharedIndex_.size()) {
     bySharedIndex_.resize(std::max<size_t>(sharedIndex + 1, bySharedIndex_.size() * 2), kUnseen);
   }

@@ -14,13 +14,14 @@ class StringPool {
  public:
   // The index of `text`, adding it when it is new.
   uint32_t Intern(std::string_view text);
-  // Like Intern, for a text that the reader numbered in its own shared table:
-  // a text seen again under the same number is found without hashing.
+  // For a text that the reader numbered in its own shared table, which holds
+  // each text once: kept once per number, and never hashed.
   uint32_t InternShared(uint32_t sharedIndex, std::string_view text);
   std::string_view View(uint32_t index) const { return texts_[index]; }
   size_t Size() const { return texts_.size(); }
 
  private:
+  uint32_t Add(std::string_view text);
   std::string_view Store(std::string_view text);
   void Grow();
 
@@ -28,10 +29,15 @@ class StringPool {
   size_t chunkUsed_ = 0;
   size_t chunkSize_ = 0;
   std::vector<std::string_view> texts_;
-  // Open addressing: index + 1 of a text, 0 for a free slot. Hashes are kept
-  // so that growing needs no rehash of the texts.
+  // The texts that Intern added, with their hashes, so that growing needs no
+  // rehash of the texts.
+  struct HashedText {
+    size_t hash;
+    uint32_t index;
+  };
+  std::vector<HashedText> hashed_;
+  // Open addressing over hashed_: position + 1, 0 for a free slot.
   std::vector<uint32_t> slots_;
-  std::vector<size_t> hashes_;
   std::vector<uint32_t> bySharedIndex_;
 };
 
