@@ -10,7 +10,6 @@ namespace zelvik::ado::excel {
 namespace {
 
 constexpr size_t kChunkSize = size_t{1} << 20;
-constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
@@ -64,10 +63,7 @@ uint32_t StringPool::Intern(std::string_view text) {
   return index;
 }
 
-uint32_t StringPool::InternShared(uint32_t sharedIndex, std::string_view text) {
-  if (sharedIndex < bySharedIndex_.size() && bySharedIndex_[sharedIndex] != kUnseen) {
-    return bySharedIndex_[sharedIndex];
-  }
+uint32_t StringPool::AddShared(uint32_t sharedIndex, std::string_view text) {
   const uint32_t index = Add(text);
   if (sharedIndex >= bySharedIndex_.size()) {
     bySharedIndex_.resize(std::max<size_t>(sharedIndex + 1, bySharedIndex_.size() * 2), kUnseen);

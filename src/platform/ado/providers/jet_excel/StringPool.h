@@ -16,12 +16,20 @@ class StringPool {
   uint32_t Intern(std::string_view text);
   // For a text that the reader numbered in its own shared table, which holds
   // each text once: kept once per number, and never hashed.
-  uint32_t InternShared(uint32_t sharedIndex, std::string_view text);
+  uint32_t InternShared(uint32_t sharedIndex, std::string_view text) {
+    if (sharedIndex < bySharedIndex_.size() && bySharedIndex_[sharedIndex] != kUnseen) {
+      return bySharedIndex_[sharedIndex];
+    }
+    return AddShared(sharedIndex, text);
+  }
   std::string_view View(uint32_t index) const { return texts_[index]; }
   size_t Size() const { return texts_.size(); }
 
  private:
+  static constexpr uint32_t kUnseen = UINT32_MAX;
+
   uint32_t Add(std::string_view text);
+  uint32_t AddShared(uint32_t sharedIndex, std::string_view text);
   std::string_view Store(std::string_view text);
   void Grow();
 

@@ -160,17 +160,13 @@ void WorkbookBuilder::AddCell(uint32_t row, uint16_t column, const CellValue& va
   const CellKind kind = KindOf(value);
   cells->kinds[row] = kind;
   if (kind == CellKind::Text) {
-    cells->Slot(row).text = Intern(value);
+    cells->Slot(row).text = value.sharedString == CellValue::kNotShared
+                                ? model_.strings.Intern(value.text)
+                                : model_.strings.InternShared(value.sharedString, value.text);
   } else {
     cells->Slot(row).number = value.number;
   }
   cells->size = std::max(cells->size, row + 1);
-}
-
-uint64_t WorkbookBuilder::Intern(const CellValue& value) {
-  return value.sharedString == CellValue::kNotShared
-             ? model_.strings.Intern(value.text)
-             : model_.strings.InternShared(value.sharedString, value.text);
 }
 
 void WorkbookBuilder::EndSheetCells() {

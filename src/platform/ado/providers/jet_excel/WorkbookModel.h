@@ -83,7 +83,6 @@ class WorkbookBuilder : public WorkbookSink {
   [[gnu::noinline]] SheetColumn& MakeRoom(uint32_t row, uint16_t column);
   void Grow(SheetColumn& column, uint32_t row);
   void Hold(uint64_t cells);
-  [[gnu::noinline]] uint64_t Intern(const CellValue& value);
   void FollowColumns();
 
   WorkbookModel& model_;
