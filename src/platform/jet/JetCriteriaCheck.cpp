@@ -1,5 +1,6 @@
 #include "platform/jet/JetCriteriaCheck.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -39,6 +40,11 @@ const JetVirtualTable* VirtualTableNamed(const std::string& p4, const JetModuleC
 
 void CheckCriteriaTypes(sqlite3* db, const std::string& sql, const std::vector<Variant>& parameters,
                         const JetModuleContext& context, const std::string& source) {
+  // With no quote in the text and no text parameter, no operand can be a text.
+  const bool textParameter = std::ranges::any_of(
+      parameters, [](const Variant& parameter) { return parameter.Kind() == VariantKind::Text; });
+  if (!textParameter && sql.find('\'') == std::string::npos) return;
+
   SqliteStatement explain(db, "EXPLAIN " + sql, source);
   std::vector<Instruction> program;
   while (explain.Step()) {

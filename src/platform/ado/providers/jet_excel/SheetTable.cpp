@@ -72,25 +72,21 @@ class SheetTable::Cursor : public jet::TableCursor {
       if (condition.test == jet::ScanFilter::Test::EqualsText && !text) continue;
       const uint16_t sheetColumn =
           static_cast<uint16_t>(table.range_.firstColumn + condition.column);
-      Condition kept{sheetColumn, {}, {}, condition.test, condition.text, {}};
+      Condition kept{sheetColumn, {}, {}, {}, true, condition.test, condition.text, {}};
       if (sheetColumn < sheet_.columns.size()) kept.kinds = sheet_.columns[sheetColumn].Kinds();
-      // Texts recur: each distinct one is judged once, up front, when there
-      // are fewer of them than rows to look at; when none may equal, no row
-      // is looked at.
-      const StringPool& strings = table.model_->strings;
-      const uint32_t rows = table.range_.endRow - std::min(table.range_.endRow, row_ + 1);
-      if (condition.test == jet::ScanFilter::Test::EqualsText && strings.Size() <= rows) {
-        kept.mayEqual.resize(strings.Size());
-        bool any = false;
-        for (uint32_t i = 0; i < strings.Size(); ++i) {
-          kept.mayEqual[i] = MayEqualFolded(strings.View(i), condition.text);
-          any = any || kept.mayEqual[i];
-        }
-        unmatchable_ = unmatchable_ || !any;
-      }
       for (size_t kind = 0; kind < kKinds; ++kind) {
         const bool holds = HoldsValue(static_cast<CellKind>(kind), type);
         kept.passes[kind] = condition.test == jet::ScanFilter::Test::IsNull ? !holds : holds;
+      }
+      ChooseTestedKinds(kept);
+      if (condition.test == jet::ScanFilter::Test::EqualsText) {
+        const StringPool& strings = table.model_->strings;
+        // Only a text of the same length may equal; with none, no row is looked at.
+        unmatchable_ = unmatchable_ || !strings.HoldsLength(condition.text.size());
+        // Texts recur: each distinct one is judged once, when there are
+        // fewer of them than rows to look at.
+        const uint32_t rows = table.range_.endRow - std::min(table.range_.endRow, row_ + 1);
+        if (strings.Size() <= rows) kept.verdicts.assign(strings.Size(), Verdict::Unknown);
       }
       conditions_.push_back(std::move(kept));
     }
@@ -133,14 +129,30 @@ class SheetTable::Cursor : public jet::TableCursor {
  private:
   static constexpr size_t kKinds = static_cast<size_t>(CellKind::Error) + 1;
 
+  enum class Verdict : uint8_t { Unknown, MayEqual, Differs };
+
   struct Condition {
     uint16_t column;
     std::span<const CellKind> kinds;  // as the column stores them; empty after
     std::array<bool, kKinds> passes;  // by kind: whether a row may be kept
+    // The fewer of the passing and the failing kinds, for looking at many
+    // rows at once: a row passes when its kind is among them (or is not).
+    std::vector<uint8_t> testedKinds;
+    bool testedPass;
     jet::ScanFilter::Test test;
     std::string text;
-    std::vector<bool> mayEqual;  // by text in the pool, when judged up front
+    std::vector<Verdict> verdicts;  // by text in the pool, when kept
   };
+
+  static void ChooseTestedKinds(Condition& condition) {
+    const auto passing = static_cast<size_t>(std::ranges::count(condition.passes, true));
+    condition.testedPass = passing * 2 <= kKinds;
+    for (size_t kind = 0; kind < kKinds; ++kind) {
+      if (condition.passes[kind] == condition.testedPass) {
+        condition.testedKinds.push_back(static_cast<uint8_t>(kind));
+      }
+    }
+  }
 
   // The first row from `row` on (`end` when none) whose cell's kind lets
   // `condition` keep it.
@@ -160,9 +172,8 @@ class SheetTable::Cursor : public jet::TableCursor {
       Block block;
       std::memcpy(&block, kinds + row, sizeof block);
       Block hits{};
-      for (size_t kind = 0; kind < kKinds; ++kind) {
-        if (condition.passes[kind]) hits |= block == static_cast<uint8_t>(kind);
-      }
+      for (const uint8_t kind : condition.testedKinds) hits |= block == kind;
+      if (!condition.testedPass) hits = ~hits;
       std::array<uint64_t, 2> halves;
       std::memcpy(halves.data(), &hits, sizeof hits);
       if ((halves[0] | halves[1]) != 0) break;
@@ -173,8 +184,8 @@ class SheetTable::Cursor : public jet::TableCursor {
     return row;
   }
 
-  bool Keeps(uint32_t row) const {
-    for (const Condition& condition : conditions_) {
+  bool Keeps(uint32_t row) {
+    for (Condition& condition : conditions_) {
       const CellKind kind = row < condition.kinds.size() ? condition.kinds[row] : CellKind::Empty;
       if (!condition.passes[static_cast<size_t>(kind)]) return false;
       if (condition.test == jet::ScanFilter::Test::EqualsText &&
@@ -185,10 +196,17 @@ class SheetTable::Cursor : public jet::TableCursor {
     return true;
   }
 
-  bool MayEqual(const Condition& condition, uint32_t text) const {
-    return condition.mayEqual.empty()
-               ? MayEqualFolded(table_.model_->strings.View(text), condition.text)
-               : condition.mayEqual[text];
+  bool MayEqual(Condition& condition, uint32_t text) const {
+    if (condition.verdicts.empty()) {
+      return MayEqualFolded(table_.model_->strings.View(text), condition.text);
+    }
+    Verdict& verdict = condition.verdicts[text];
+    if (verdict == Verdict::Unknown) {
+      verdict = MayEqualFolded(table_.model_->strings.View(text), condition.text)
+                    ? Verdict::MayEqual
+                    : Verdict::Differs;
+    }
+    return verdict == Verdict::MayEqual;
   }
 
   const SheetTable& table_;

@@ -34,6 +34,8 @@ uint32_t StringPool::Add(std::string_view text) {
     throw Error(errc::OutOfMemory, "the workbook holds too many distinct texts", "Workbook");
   }
   texts_.push_back(Store(text));
+  if (text.size() >= lengths_.size()) lengths_.resize(text.size() + 1);
+  lengths_[text.size()] = true;
   return static_cast<uint32_t>(texts_.size() - 1);
 }
 

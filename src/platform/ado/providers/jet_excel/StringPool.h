@@ -24,6 +24,8 @@ class StringPool {
   }
   std::string_view View(uint32_t index) const { return texts_[index]; }
   size_t Size() const { return texts_.size(); }
+  // Whether any text in the pool is `bytes` long.
+  bool HoldsLength(size_t bytes) const { return bytes < lengths_.size() && lengths_[bytes]; }
 
  private:
   static constexpr uint32_t kUnseen = UINT32_MAX;
@@ -47,6 +49,7 @@ class StringPool {
   // Open addressing over hashed_: position + 1, 0 for a free slot.
   std::vector<uint32_t> slots_;
   std::vector<uint32_t> bySharedIndex_;
+  std::vector<bool> lengths_;  // by length in bytes: whether a text has it
 };
 
 }  // namespace zelvik::ado::excel
