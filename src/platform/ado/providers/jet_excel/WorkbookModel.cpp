@@ -151,22 +151,34 @@ SheetColumn& WorkbookBuilder::MakeRoom(uint32_t row, uint16_t column) {
   return cells;
 }
 
+// The common path, a number into a column with room, calls nothing, so that
+// it saves no registers; texts and growing columns are handled out of line.
 void WorkbookBuilder::AddCell(uint32_t row, uint16_t column, const CellValue& value) {
   // A column has room only for rows within bounds, and none outside a sheet.
-  SheetColumn* cells = column < columnCount_ ? &columns_[column] : nullptr;
-  if (cells == nullptr || row >= cells->capacity) [[unlikely]] {
-    cells = &MakeRoom(row, column);
+  if (column >= columnCount_ || row >= columns_[column].capacity) [[unlikely]] {
+    return AddCellMakingRoom(row, column, value);
   }
+  Store(columns_[column], row, value);
+}
+
+void WorkbookBuilder::AddCellMakingRoom(uint32_t row, uint16_t column, const CellValue& value) {
+  Store(MakeRoom(row, column), row, value);
+}
+
+void WorkbookBuilder::Store(SheetColumn& cells, uint32_t row, const CellValue& value) {
   const CellKind kind = KindOf(value);
-  cells->kinds[row] = kind;
-  if (kind == CellKind::Text) {
-    cells->Slot(row).text = value.sharedString == CellValue::kNotShared
-                                ? model_.strings.Intern(value.text)
-                                : model_.strings.InternShared(value.sharedString, value.text);
-  } else {
-    cells->Slot(row).number = value.number;
-  }
-  cells->size = std::max(cells->size, row + 1);
+  if (kind == CellKind::Text) return StoreText(cells, row, value);
+  cells.kinds[row] = kind;
+  cells.Slot(row).number = value.number;
+  cells.size = std::max(cells.size, row + 1);
+}
+
+void WorkbookBuilder::StoreText(SheetColumn& cells, uint32_t row, const CellValue& value) {
+  cells.kinds[row] = CellKind::Text;
+  cells.Slot(row).text = value.sharedString == CellValue::kNotShared
+                             ? model_.strings.Intern(value.text)
+                             : model_.strings.InternShared(value.sharedString, value.text);
+  cells.size = std::max(cells.size, row + 1);
 }
 
 void WorkbookBuilder::EndSheetCells() {

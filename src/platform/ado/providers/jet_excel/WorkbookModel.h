@@ -80,7 +80,10 @@ class WorkbookBuilder : public WorkbookSink {
  private:
   void Reserve(SheetData& sheet, uint32_t rows, uint32_t columns);
   // The column a cell goes to, with room for its row; checks the cell's place.
-  [[gnu::noinline]] SheetColumn& MakeRoom(uint32_t row, uint16_t column);
+  SheetColumn& MakeRoom(uint32_t row, uint16_t column);
+  [[gnu::noinline]] void AddCellMakingRoom(uint32_t row, uint16_t column, const CellValue& value);
+  void Store(SheetColumn& cells, uint32_t row, const CellValue& value);
+  [[gnu::noinline]] void StoreText(SheetColumn& cells, uint32_t row, const CellValue& value);
   void Grow(SheetColumn& column, uint32_t row);
   void Hold(uint64_t cells);
   void FollowColumns();
