@@ -168,15 +168,18 @@ class SheetTable::Cursor : public jet::TableCursor {
   static uint32_t FirstPassing(const Condition& condition, uint32_t row, uint32_t stored) {
     using Block = uint8_t __attribute__((vector_size(16)));
     const auto* kinds = reinterpret_cast<const uint8_t*>(condition.kinds.data());
+    std::array<Block, kKinds> tested{};
+    const size_t count = condition.testedKinds.size();
+    for (size_t i = 0; i < count; ++i) tested[i] = Block{} + condition.testedKinds[i];
     for (; row + sizeof(Block) <= stored; row += sizeof(Block)) {
       Block block;
       std::memcpy(&block, kinds + row, sizeof block);
       Block hits{};
-      for (const uint8_t kind : condition.testedKinds) hits |= block == kind;
+      for (size_t i = 0; i < count; ++i) hits |= block == tested[i];
       if (!condition.testedPass) hits = ~hits;
-      std::array<uint64_t, 2> halves;
-      std::memcpy(halves.data(), &hits, sizeof hits);
-      if ((halves[0] | halves[1]) != 0) break;
+      std::array<uint64_t, 2> words;
+      std::memcpy(words.data(), &hits, sizeof hits);
+      if ((words[0] | words[1]) != 0) break;
     }
     for (; row < stored; ++row) {
       if (condition.passes[kinds[row]]) return row;
