@@ -49,6 +49,17 @@ TEST_F(JetDatabaseTest, FindsTablesAndTextWithoutRegardToCase) {
   EXPECT_EQ(Count(db_, "SELECT COUNT(*) FROM people WHERE [NAME] = ?", {Variant("ANN")}), 1);
 }
 
+TEST(JetDatabaseNames, ATableMayHaveANameThatSqliteKeepsForItself) {
+  JetDatabase db(kProvider);
+  db.AddTable(std::make_shared<MemoryTable>(
+      "sqlite_stats$", std::vector<ado::ColumnInfo>{IntegerColumn("n")},
+      std::vector<std::vector<MemoryTable::Value>>{{int64_t{1}}, {int64_t{2}}}));
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [sqlite_stats$] WHERE [n] > 1"), 1);
+  // The engine stays closed to changes all the same.
+  EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM [sqlite_stats$]", {}); }).Number(),
+            errc::DataAccess);
+}
+
 TEST_F(JetDatabaseTest, CountsNullsAndEmptyTextApart) {
   EXPECT_EQ(Count(db_, "SELECT COUNT(*) FROM [People] WHERE [name] IS NULL"), 1);
   EXPECT_EQ(Count(db_, "SELECT COUNT(*) FROM [People] WHERE [name] IS NULL OR [name] = ''"), 2);

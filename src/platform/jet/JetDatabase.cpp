@@ -117,7 +117,12 @@ void JetDatabase::AddTable(std::shared_ptr<const Table> table) {
   const std::string sql =
       "CREATE VIRTUAL TABLE " + state_->Quote(source->Name()) + " USING jet(" + index + ")";
   char* message = nullptr;
-  if (sqlite3_exec(state_->db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+  // SQLite keeps names that begin with "sqlite_" to itself unless its schema
+  // is writable; a sheet or an Access table may well be named so.
+  sqlite3_db_config(state_->db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+  const int created = sqlite3_exec(state_->db, sql.c_str(), nullptr, nullptr, &message);
+  sqlite3_db_config(state_->db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
+  if (created != SQLITE_OK) {
     std::string reason = message == nullptr ? "unknown reason" : message;
     sqlite3_free(message);
     state_->context.tables.pop_back();
