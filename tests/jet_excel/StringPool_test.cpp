@@ -11,6 +11,7 @@ namespace {
 TEST(StringPool, KeepsEachTextOnceAndItsViewsStayValid) {
   StringPool pool;
   std::vector<uint32_t> indices;
+  indices.reserve(100000);
   // Enough texts to outgrow the first chunk and the first hash table.
   for (int i = 0; i < 100000; ++i) indices.push_back(pool.Intern("text " + std::to_string(i)));
   EXPECT_EQ(pool.Size(), 100000u);
