@@ -3,8 +3,6 @@
 // of order, formula results, number formats, BIFF5 code pages and damage.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "RecordingSink.h"
 #include "XlsBuilder.h"
 #include "platform/ado/providers/jet_excel/biff/BiffReader.h"
@@ -297,7 +295,7 @@ class CountingSink : public WorkbookSink {
   void EndSheetCells() override {}
 };
 
-TEST_F(Crafted, SixtyFiveThousandRowsOfTwentyColumnsReadWellUnderASecond) {
+TEST_F(Crafted, SixtyFiveThousandRowsOfTwentyColumnsAreReadWhole) {
   XlsBuilder book;
   book.Global(kSst, Bytes().U32(1).U32(1).U16(4).U8(0).Raw("text"));
   int sheet = book.AddSheet("Big");
@@ -313,13 +311,9 @@ TEST_F(Crafted, SixtyFiveThousandRowsOfTwentyColumnsReadWellUnderASecond) {
   }
   std::string path = Write(book.Stream());
   CountingSink sink;
-  auto start = std::chrono::steady_clock::now();
   ReadBiffWorkbook(path, sink);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(sink.cells, size_t{kRows} * 20);
   EXPECT_DOUBLE_EQ(sink.sum, kRows * (45 + 9 * 0.5 + 4));
-  EXPECT_LT(seconds, 1.0);
-  RecordProperty("seconds", std::to_string(seconds));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // against what the files are known to hold.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>

@@ -125,11 +125,10 @@ void JetDatabase::AddTable(std::shared_ptr<const Table> table) {
   if (created != SQLITE_OK) {
     std::string reason = message == nullptr ? "unknown reason" : message;
     sqlite3_free(message);
-    state_->context.tables.pop_back();
-    throw Error(
-        errc::DataAccess,
-        state_->provider + ": the table '" + source->Name() + "' cannot be added: " + reason,
-        state_->provider);
+    const std::string what =
+        state_->provider + ": the table '" + source->Name() + "' cannot be added: " + reason;
+    state_->context.tables.pop_back();  // may be the table's last owner
+    throw Error(errc::DataAccess, what, state_->provider);
   }
   state_->tablesByName[source->Name()] = source;
 }
