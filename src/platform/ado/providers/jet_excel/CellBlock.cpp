@@ -12,6 +12,9 @@ namespace zelvik::ado::excel {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
+// Up to this size a block is faulted in whole when it is made (the used
+// range a sheet records is mostly filled); a larger one only as it is written.
+constexpr size_t kPopulatedBytes = size_t{64} << 20;
 
 [[noreturn]] void OutOfMemory() {
   throw Error(errc::OutOfMemory, "not enough memory to hold the workbook's cells", "Workbook");
@@ -36,8 +39,11 @@ CellBlock::CellBlock(size_t bytes) {
   if (head > 0) munmap(start, head);
   data_ = start + head;
   mapped_ = mapped - head;
-  // Only advice: where huge pages are off or scarce the block keeps small pages.
+  // Only advice: where huge pages are off or scarce the block keeps small
+  // pages, and then one call beats a fault per page. Older kernels refuse
+  // the second advice; the pages then come as they are written.
   madvise(data_, mapped_, MADV_HUGEPAGE);
+  if (bytes <= kPopulatedBytes) madvise(data_, bytes, MADV_POPULATE_WRITE);
 }
 
 CellBlock::CellBlock(CellBlock&& other) noexcept
