@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/com/NumberText.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik {
@@ -205,7 +206,7 @@ bool Variant::ToBool() const {
     std::string lowered;
     for (char c : text_) {
       if (c != ' ' && c != '\t') {
-        lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        lowered += text::LowerByte(c);
       }
     }
     if (lowered == "true") return true;

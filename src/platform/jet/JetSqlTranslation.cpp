@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/jet/JetDatabase.h"
+#include "platform/text/LetterCase.h"
 
 namespace zelvik::jet {
 namespace {
@@ -14,7 +15,7 @@ bool IsWordByte(unsigned char c) {
 bool EqualsWord(const std::string& text, size_t begin, size_t end, std::string_view word) {
   if (end - begin != word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(text[begin + i])) != word[i]) return false;
+    if (text::UpperByte(text[begin + i]) != word[i]) return false;
   }
   return true;
 }

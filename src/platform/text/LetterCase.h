@@ -1,20 +1,20 @@
 #pragma once
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
-// Letter case byte by byte, as names, keys and identifiers compare: a byte
-// that is no letter stays as it is.
+// Letter case byte by byte, as names, keys and identifiers compare, and as
+// SQLite folds it: A to Z only, whatever locale the host has set; every
+// other byte stays as it is.
 namespace zelvik::text {
 
 inline char LowerByte(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 inline char UpperByte(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

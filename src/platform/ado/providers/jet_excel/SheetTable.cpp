@@ -5,6 +5,8 @@
 #include <cstring>
 #include <span>
 
+#include "platform/text/LetterCase.h"
+
 namespace zelvik::ado::excel {
 namespace {
 
@@ -44,15 +46,13 @@ bool HoldsValue(CellKind kind, ColumnType type) {
   return false;
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether `text` may equal `wanted` as SQLite compares without regard to
 // case: it stops at a NUL byte, so what follows one is not looked at.
 bool MayEqualFolded(std::string_view text, std::string_view wanted) {
   if (text.size() != wanted.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\0' || wanted[i] == '\0') return true;
-    if (FoldAscii(text[i]) != FoldAscii(wanted[i])) return false;
+    if (text::LowerByte(text[i]) != text::LowerByte(wanted[i])) return false;
   }
   return true;
 }

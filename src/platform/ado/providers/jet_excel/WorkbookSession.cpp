@@ -13,6 +13,7 @@
 #include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetSchema.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel {
@@ -146,13 +147,7 @@ class WorkbookSession : public ProviderSession {
     if (listed != table && Claim(table->Name())) database_.AddTable(table);
   }
 
-  bool Claim(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return claimed_.insert(folded).second;
-  }
+  bool Claim(const std::string& name) { return claimed_.insert(text::Lowered(name)).second; }
 
   jet::JetDatabase database_;
   std::vector<std::shared_ptr<const jet::Table>> listed_;

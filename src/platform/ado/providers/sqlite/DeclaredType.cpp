@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/LetterCase.h"
+
 namespace zelvik::ado::sqlite {
 namespace {
 
@@ -24,7 +26,7 @@ ParsedType Parse(std::string_view declared) {
     }
     if (blank) parsed.base += ' ';
     blank = false;
-    parsed.base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    parsed.base += text::UpperByte(c);
   }
   if (open == std::string_view::npos) return parsed;
   const char* p = declared.data() + open + 1;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/ado/providers/jet_excel/xlsx/CellReference.h"
+#include "platform/text/LetterCase.h"
 
 namespace zelvik::ado::excel::xlsx {
 namespace {
@@ -48,13 +49,6 @@ std::string_view FirstArea(std::string_view formula) {
   return formula;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-           return fold(x) == fold(y);
-         });
-}
-
 }  // namespace
 
 bool ReadNameRange(std::string_view formula, const std::vector<std::string>& sheetNames,
@@ -63,9 +57,9 @@ bool ReadNameRange(std::string_view formula, const std::vector<std::string>& she
   formula = FirstArea(formula);
   const std::optional<std::string> sheet = SheetPart(formula);
   if (!sheet) return false;
-  auto found =
-      std::find_if(sheetNames.begin(), sheetNames.end(),
-                   [&](const std::string& candidate) { return SameName(candidate, *sheet); });
+  auto found = std::find_if(
+      sheetNames.begin(), sheetNames.end(),
+      [&](const std::string& candidate) { return text::EqualsIgnoringCase(candidate, *sheet); });
   if (found == sheetNames.end()) return false;
 
   const size_t colon = formula.find(':');

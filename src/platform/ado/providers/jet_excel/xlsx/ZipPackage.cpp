@@ -1,8 +1,8 @@
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
-#include <cctype>
 #include <memory>
 
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -12,7 +12,7 @@ std::string Normalised(std::string_view name) {
   std::string normal;
   normal.reserve(name.size());
   for (char c : name) {
-    normal += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    normal += c == '\\' ? '/' : text::LowerByte(c);
   }
   if (!normal.empty() && normal.front() == '/') normal.erase(0, 1);
   return normal;
