@@ -60,6 +60,19 @@ TEST(JetDatabaseNames, ATableMayHaveANameThatSqliteKeepsForItself) {
             errc::DataAccess);
 }
 
+TEST(JetDatabaseNames, NamesMatchWithoutRegardToTheCaseOfAnyScript) {
+  JetDatabase db(kProvider);
+  db.AddTable(std::make_shared<MemoryTable>(
+      "Цены$", std::vector<ado::ColumnInfo>{TextColumn("Имя", 20)},
+      std::vector<std::vector<MemoryTable::Value>>{{std::string("цены$")}, {std::monostate{}}}));
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [цЕНЫ$] WHERE [ИМЯ] IS NULL"), 1);
+  // A text is no name, even one that reads like a name.
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [ЦЕНЫ$] WHERE [имя] = 'цены$'"), 1);
+  ado::ResultSet columns =
+      db.OpenSchema(ado::adSchemaColumns, {Variant(), Variant(), Variant("цены$"), Variant()});
+  EXPECT_EQ(columns.rows.size(), 1u);
+}
+
 TEST_F(JetDatabaseTest, CountsNullsAndEmptyTextApart) {
   EXPECT_EQ(Count(db_, "SELECT COUNT(*) FROM [People] WHERE [name] IS NULL"), 1);
   EXPECT_EQ(Count(db_, "SELECT COUNT(*) FROM [People] WHERE [name] IS NULL OR [name] = ''"), 2);

@@ -14,8 +14,9 @@ using test::FieldXml;
 
 // Sheets of the generated workbook: Sales (Region text with one empty
 // text, Amount numbers, Day dates, Note text with one blank cell, Code
-// text), Empty (a header row only), "My Sheet" (listed as 'My Sheet$'), and
-// the workbook-level name Prices.
+// text), Empty (a header row only), Цены (Цена numbers, Änderung text with
+// one blank cell), "My Sheet" (listed as 'My Sheet$'), and the
+// workbook-level name Prices.
 class WorkbookChecksTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -78,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Fact("SALES", FieldXml(" amount ", "DEC", "1", "")),
                   true,
                   {}},
+        SheetCase{
+            "NamesMatchInAnyCaseOfAnyScript",
+            Fact("цЕНЫ", FieldXml("ЦЕНА", "DEC", "0", "") + FieldXml("äNDERUNG", "CHAR", "0", "")) +
+                Fact("Sales", FieldXml("Nope", "CHAR", "0", "")),
+            false,
+            {C("цЕНЫ", "äNDERUNG", "<00042>"), Missing("Sales", "Nope")}},
         SheetCase{
             "CharInAnyCaseIsNeverComparedWithTheType",
             Fact("Sales", FieldXml("Amount", "ChAr", "1", "") + FieldXml("Day", "char", "1", "")),

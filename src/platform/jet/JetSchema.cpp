@@ -4,6 +4,7 @@
 
 #include "platform/ado/Provider.h"
 #include "platform/text/LetterCase.h"
+#include "platform/text/UnicodeCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::jet {
@@ -14,7 +15,7 @@ bool Admits(const std::vector<Variant>& restrictions, size_t i, const std::strin
   if (i >= restrictions.size()) return true;
   const Variant& restriction = restrictions[i];
   if (restriction.IsEmpty() || restriction.IsNull()) return true;
-  return text::Lowered(restriction.ToText()) == text::Lowered(value);
+  return text::UnicodeLower(restriction.ToText()) == text::UnicodeLower(value);
 }
 
 bool IsLong(int32_t type) {
