@@ -1,6 +1,6 @@
 #include "validator/StringFunctions.h"
 
-#include "platform/text/UnicodeCase.h"
+#include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::validator {

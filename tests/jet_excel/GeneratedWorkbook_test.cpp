@@ -18,7 +18,7 @@ from openpyxl.chart import BarChart, Reference
 ws.title = 'Sheet1'
 ws.append(['a', 'b'])
 ws.append([1, 2])
-for title in ['My Sheet', "It's", '2018', 'x2018', 'Лист1', 'net-flix']:
+for title in ['My Sheet', "It's", '2018', 'x2018', 'Лист1', 'net-flix', '销售2024', '销售（2024）']:
     wb.create_sheet(title)['A1'] = 'h'
 hidden = wb.create_sheet('Hidden')
 hidden['A1'] = 'h'
@@ -34,9 +34,10 @@ wb.defined_names.append(DefinedName('Constant', attr_text='42'))
 )");
   const auto session = OpenWorkbook(path);
   const std::vector<std::string> expected = {
-      "'2018$'",      "'It''s$'", "'My Sheet$'", "'My Sheet$Print_Area'",
-      "'net-flix$'",  "Hidden$",  "MyRange",     "Sheet1$",
-      "Sheet1$Local", "x2018$",   "Лист1$"};
+      "'2018$'",     "'It''s$'",        "'My Sheet$'", "'My Sheet$Print_Area'",
+      "'net-flix$'", "'销售（2024）$'", "Hidden$",     "MyRange",
+      "Sheet1$",     "Sheet1$Local",    "x2018$",      "Лист1$",
+      "销售2024$"};
   EXPECT_EQ(TableNames(*session), expected);
 }
 

@@ -62,7 +62,8 @@ TEST(SampleWorkbooks, ListsEveryWorksheetHiddenOnesIncludedButNoChartSheet) {
   const std::vector<Case> cases = {
       {"xlsx/any_sheets.xlsx", {"Hidden$", "VeryHidden$", "Visible$"}},
       {"xlsx/embedded-chartsheet.xlsx", {"chickwts$", "iris$", "mtcars$", "quakes$"}},
-      {"xlsx/utf8-sheet-names.xlsx", {"µ$", "∂$"}},
+      // A letter of another script leaves a name bare; a symbol quotes it.
+      {"xlsx/utf8-sheet-names.xlsx", {"'∂$'", "µ$"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -13,7 +13,7 @@
 #include "platform/jet/JetSchema.h"
 #include "platform/jet/SqliteStatement.h"
 #include "platform/text/LetterCase.h"
-#include "platform/text/UnicodeCase.h"
+#include "platform/text/Unicode.h"
 
 namespace zelvik::jet {
 

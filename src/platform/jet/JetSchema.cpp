@@ -4,7 +4,7 @@
 
 #include "platform/ado/Provider.h"
 #include "platform/text/LetterCase.h"
-#include "platform/text/UnicodeCase.h"
+#include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::jet {

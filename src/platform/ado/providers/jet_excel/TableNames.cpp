@@ -1,23 +1,14 @@
 #include "platform/ado/providers/jet_excel/TableNames.h"
 
+#include "platform/text/Unicode.h"
+
 namespace zelvik::ado::excel {
-namespace {
 
-bool IsNameCharacter(unsigned char c) {
-  // Bytes of non-ASCII characters count as letters: sheets named in other
-  // scripts ("Лист1") are listed unquoted.
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c >= 0x80;
-}
-
-}  // namespace
-
+// Letters of other scripts count as letters: "Лист1" is listed unquoted,
+// "Sheet–1" (a dash) and "销售（2024）" (full-width brackets) are quoted.
 bool SheetNameNeedsQuotes(std::string_view sheet) {
-  if (sheet.empty() || (sheet.front() >= '0' && sheet.front() <= '9')) return true;
-  for (char c : sheet) {
-    if (!IsNameCharacter(static_cast<unsigned char>(c))) return true;
-  }
-  return false;
+  return sheet.empty() || (sheet.front() >= '0' && sheet.front() <= '9') ||
+         !text::IsLettersDigitsAndUnderscores(sheet);
 }
 
 std::string SheetTableName(std::string_view sheet) { return std::string(sheet) + "$"; }

@@ -1,4 +1,4 @@
-#include "platform/text/UnicodeCase.h"
+#include "platform/text/Unicode.h"
 
 #include <locale.h>
 #include <wctype.h>
@@ -68,5 +68,26 @@ char32_t Upper(char32_t code) {
 std::string UnicodeLower(std::string_view text) { return MapCase(text, Lower); }
 
 std::string UnicodeUpper(std::string_view text) { return MapCase(text, Upper); }
+
+bool IsLettersDigitsAndUnderscores(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 1;
+    const char32_t code = Decode(text, i, length);
+    i += length;
+    if (code < 0x80) {
+      if (!((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+            (code >= '0' && code <= '9') || code == '_')) {
+        return false;
+      }
+      continue;
+    }
+    const locale_t locale = UnicodeLocale();
+    if (code == kInvalid || locale == nullptr ||
+        iswalnum_l(static_cast<wint_t>(code), locale) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace zelvik::text
