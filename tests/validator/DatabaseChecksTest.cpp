@@ -28,6 +28,8 @@ INSERT INTO Customers VALUES (2, 'Bob', '', NULL, '', NULL, NULL, NULL, NULL, 'n
 CREATE TABLE "Order Lines" (Qty INTEGER);
 CREATE TABLE "odd]name" (Qty INTEGER);
 CREATE TABLE "it's" (Qty INTEGER);
+CREATE TABLE Цены (Цена INTEGER);
+INSERT INTO Цены VALUES (1);
 CREATE VIEW Names AS SELECT Name FROM Customers;
 -- The sample reads only the first row; counting nulls reaches the second,
 -- where the filter overflows, so the null-count query itself fails.
@@ -93,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
             Fact("CUSTOMERS", FieldXml("NAME", "char", "0", "41") + FieldXml("id", "Int", "0", "")),
             false,
             {C("CUSTOMERS", "NAME", "<00016>")}},
+        TableCase{"ColumnNamesMatchInAnyCaseOfAnyScript",
+                  Fact("Цены", FieldXml("ЦЕНА", "INT", "0", "")),
+                  true,
+                  {}},
         TableCase{
             "BlanksAroundAColumnNameAreNotTrimmed",
             Customers(FieldXml(" Name", "CHAR", "0", "40") + FieldXml("Name ", "CHAR", "0", "40")),

@@ -11,9 +11,9 @@
 #include "platform/jet/JetCriteriaCheck.h"
 #include "platform/jet/JetModule.h"
 #include "platform/jet/JetSchema.h"
+#include "platform/jet/KnownNames.h"
 #include "platform/jet/SqliteStatement.h"
 #include "platform/text/LetterCase.h"
-#include "platform/text/Unicode.h"
 
 namespace zelvik::jet {
 
@@ -23,51 +23,7 @@ struct JetDatabase::State {
   JetModuleContext context;
   std::map<std::string, const Table*> tablesByName;  // as SQLite names them
   std::set<std::string> loweredViewNames;
-  // Table, view and column names as stored, and by their lower case in every
-  // script: SQLite matches names without regard to case for A to Z only.
-  std::set<std::string> names;
-  std::map<std::string, std::string> nameByLowerCase;
-
-  void Know(const std::string& name) {
-    names.insert(name);
-    nameByLowerCase.emplace(text::UnicodeLower(name), name);
-  }
-
-  // Quoted names that match a table, view or column only when letters
-  // beyond A to Z are taken without regard to case take its spelling.
-  std::string ResolveNames(const std::string& sql) const {
-    std::string resolved;
-    resolved.reserve(sql.size());
-    for (size_t i = 0; i < sql.size();) {
-      const char quote = sql[i];
-      if (quote != '"' && quote != '\'') {
-        resolved += sql[i++];
-        continue;
-      }
-      size_t end = i + 1;  // past the closing quote, a doubled one standing for itself
-      std::string inner;
-      for (; end < sql.size(); ++end) {
-        if (sql[end] != quote) {
-          inner += sql[end];
-        } else if (end + 1 < sql.size() && sql[end + 1] == quote) {
-          inner += sql[++end];
-        } else {
-          break;
-        }
-      }
-      end = std::min(end + 1, sql.size());
-      const auto known = nameByLowerCase.find(text::UnicodeLower(inner));
-      if (quote == '"' && !names.contains(inner) && known != nameByLowerCase.end()) {
-        resolved += Quote(known->second);
-      } else {
-        resolved.append(sql, i, end - i);
-      }
-      i = end;
-    }
-    return resolved;
-  }
-
-  ~State() { sqlite3_close(db); }
+  KnownNames names;
 
   std::string Quote(const std::string& name) const {
     std::string quoted = "\"";
@@ -175,8 +131,8 @@ void JetDatabase::AddTable(std::shared_ptr<const Table> table) {
     throw Error(errc::DataAccess, what, state_->provider);
   }
   state_->tablesByName[source->Name()] = source;
-  state_->Know(source->Name());
-  for (const ado::ColumnInfo& column : source->Columns()) state_->Know(column.name);
+  state_->names.Add(source->Name());
+  for (const ado::ColumnInfo& column : source->Columns()) state_->names.Add(column.name);
 }
 
 void JetDatabase::AddView(const std::string& name, const std::string& jetSelect) {
@@ -191,12 +147,12 @@ void JetDatabase::AddView(const std::string& name, const std::string& jetSelect)
                 state_->provider);
   }
   state_->loweredViewNames.insert(text::Lowered(name));
-  state_->Know(name);
+  state_->names.Add(name);
 }
 
 ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
                                     const std::vector<Variant>& parameters) {
-  const std::string sql = state_->ResolveNames(TranslateJetSql(jetSql));
+  const std::string sql = state_->names.Resolve(TranslateJetSql(jetSql));
   if (std::optional<ado::ResultSet> counted = state_->CountWithoutScan(sql)) return *counted;
   state_->context.sourceFailure = nullptr;
   try {

@@ -9,6 +9,7 @@
 #include "platform/ado/providers/sqlite/TextComparison.h"
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetSchema.h"
+#include "platform/jet/KnownNames.h"
 #include "platform/jet/SqliteStatement.h"
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
@@ -80,7 +81,8 @@ class SqliteJetSession : public ProviderSession {
 
   ResultSet Execute(const std::string& jetSql, const std::vector<Variant>& parameters) override {
     sqlite3* db = file_.Get();
-    const std::string sql = sqlite::CompareTextIgnoringCase(jet::TranslateJetSql(jetSql));
+    const std::string sql =
+        sqlite::CompareTextIgnoringCase(Names().Resolve(jet::TranslateJetSql(jetSql)));
     std::vector<ColumnRead> reads;
     sqlite3_set_authorizer(db, RecordRead, &reads);
     std::unique_ptr<jet::SqliteStatement> statement;
@@ -114,6 +116,28 @@ class SqliteJetSession : public ProviderSession {
   }
 
  private:
+  // The file's tables and views and their columns, read when the first
+  // statement comes.
+  const jet::KnownNames& Names() {
+    if (namesRead_) return names_;
+    sqlite3* db = file_.Get();
+    std::vector<std::string> objects;
+    jet::SqliteStatement listed(db, std::string("SELECT name ") + kUserObjects, kProvider);
+    while (listed.Step()) objects.push_back(Text(listed.Get(), 0));
+    for (const std::string& object : objects) {
+      names_.Add(object);
+      try {
+        jet::SqliteStatement columns(db, "SELECT name FROM pragma_table_info(?)", kProvider);
+        columns.Bind({Variant(object)});
+        while (columns.Step()) names_.Add(Text(columns.Get(), 0));
+      } catch (const Error&) {
+        // A view over what the file no longer has: no columns to name.
+      }
+    }
+    namesRead_ = true;
+    return names_;
+  }
+
   // A result column straight from a table column reports that column's
   // declared type; one that reads a view's computed column reports "none";
   // the catalogue's columns report their own; the rest are computed here and
@@ -161,6 +185,8 @@ class SqliteJetSession : public ProviderSession {
 
   sqlite::SqliteFile file_;
   std::set<std::string> views_;  // the file's views, lower case
+  jet::KnownNames names_;
+  bool namesRead_ = false;
   std::vector<std::shared_ptr<const jet::TableDescription>> schemaTables_;
 };
 
