@@ -25,6 +25,8 @@ struct JetDatabase::State {
   std::set<std::string> loweredViewNames;
   KnownNames names;
 
+  ~State() { sqlite3_close(db); }
+
   std::string Quote(const std::string& name) const {
     std::string quoted = "\"";
     for (char c : name) {
