@@ -2,25 +2,21 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <map>
-#include <optional>
-#include <string_view>
 
 #include "platform/jet/SqliteStatement.h"
 
 namespace zelvik::jet {
 namespace {
 
-struct Instruction {
-  std::string opcode;
-  int p1, p2, p3;
-  std::string p4;
-};
-
 bool IsComparison(const std::string& opcode) {
   return opcode == "Eq" || opcode == "Ne" || opcode == "Lt" || opcode == "Le" || opcode == "Gt" ||
          opcode == "Ge";
+}
+
+std::string Text(sqlite3_stmt* row, int i) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+  return text == nullptr ? "" : text;
 }
 
 const JetVirtualTable* VirtualTableNamed(const std::string& p4, const JetModuleContext& context) {
@@ -38,71 +34,78 @@ const JetVirtualTable* VirtualTableNamed(const std::string& p4, const JetModuleC
 
 }  // namespace
 
-void CheckCriteriaTypes(sqlite3* db, const std::string& sql, const std::vector<Variant>& parameters,
-                        const JetModuleContext& context, const std::string& source) {
+void CheckTextComparisons(sqlite3* db, const std::string& sql,
+                          const std::vector<Variant>& parameters, const std::string& source,
+                          std::string_view openOpcode, std::string_view readOpcode,
+                          const ColumnOfCursor& describe) {
   // With no quote in the text and no text parameter, no operand can be a text.
   const bool textParameter = std::ranges::any_of(
       parameters, [](const Variant& parameter) { return parameter.Kind() == VariantKind::Text; });
   if (!textParameter && sql.find('\'') == std::string::npos) return;
 
   SqliteStatement explain(db, "EXPLAIN " + sql, source);
-  std::vector<Instruction> program;
+  std::vector<ProgramStep> program;
   while (explain.Step()) {
     sqlite3_stmt* row = explain.Get();
-    const auto* p4 = reinterpret_cast<const char*>(sqlite3_column_text(row, 5));
-    program.push_back({reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
-                       sqlite3_column_int(row, 2), sqlite3_column_int(row, 3),
-                       sqlite3_column_int(row, 4), p4 == nullptr ? "" : p4});
+    program.push_back({Text(row, 1), sqlite3_column_int(row, 2), sqlite3_column_int(row, 3),
+                       sqlite3_column_int(row, 4), Text(row, 5)});
   }
 
   // Constants are loaded once, often at the end of the program, so they are
   // gathered before the comparisons are looked at.
-  std::map<int, bool> textConstant;  // register -> holds a text value
-  std::map<int, const JetVirtualTable*> cursorTable;
-  for (const Instruction& op : program) {
-    if (op.opcode == "String8" || op.opcode == "String") {
-      textConstant[op.p2] = true;
-    } else if (op.opcode == "Variable") {
-      const size_t index = static_cast<size_t>(op.p1) - 1;
-      textConstant[op.p2] =
+  std::map<int, bool> textValue;               // register -> holds a text value
+  std::map<int, const ProgramStep*> openedBy;  // cursor -> the step that opened it
+  for (const ProgramStep& step : program) {
+    if (step.opcode == "String8" || step.opcode == "String") {
+      textValue[step.p2] = true;
+    } else if (step.opcode == "Variable") {
+      const size_t index = static_cast<size_t>(step.p1) - 1;
+      textValue[step.p2] =
           index < parameters.size() && parameters[index].Kind() == VariantKind::Text;
-    } else if (op.opcode == "VOpen") {
-      cursorTable[op.p1] = VirtualTableNamed(op.p4, context);
+    } else if (step.opcode == openOpcode) {
+      openedBy[step.p1] = &step;
     }
   }
 
   struct ColumnRead {
-    const JetVirtualTable* table;
+    const ProgramStep* open;
     int column;
   };
   std::map<int, ColumnRead> columnIn;  // register -> the column last read into it
-  for (const Instruction& op : program) {
-    if (op.opcode == "VColumn") {
-      auto found = cursorTable.find(op.p1);
-      if (found != cursorTable.end() && found->second != nullptr) {
-        columnIn[op.p3] = {found->second, op.p2};
-      }
+  for (const ProgramStep& step : program) {
+    if (step.opcode == readOpcode) {
+      auto open = openedBy.find(step.p1);
+      if (open != openedBy.end()) columnIn[step.p3] = {open->second, step.p2};
       continue;
     }
-    if (!IsComparison(op.opcode)) continue;
+    if (!IsComparison(step.opcode)) continue;
     for (auto [columnRegister, valueRegister] :
-         {std::pair{op.p1, op.p3}, std::pair{op.p3, op.p1}}) {
+         {std::pair{step.p1, step.p3}, std::pair{step.p3, step.p1}}) {
       auto read = columnIn.find(columnRegister);
-      auto value = textConstant.find(valueRegister);
-      if (read == columnIn.end() || value == textConstant.end() || !value->second) continue;
-      const auto& columns = read->second.table->table->Columns();
-      if (read->second.column < 0 || read->second.column >= static_cast<int>(columns.size())) {
-        continue;
-      }
-      const ado::ColumnInfo& column = columns[read->second.column];
-      if (IsTextType(column.type)) continue;
+      auto value = textValue.find(valueRegister);
+      if (read == columnIn.end() || value == textValue.end() || !value->second) continue;
+      const std::optional<ReadColumn> column = describe(*read->second.open, read->second.column);
+      if (!column || IsTextType(column->column.type)) continue;
       throw Error(errc::CantConvertValue,
                   source + ": data type mismatch in criteria expression: the column '" +
-                      column.name + "' of '" + read->second.table->table->Name() +
+                      column->column.name + "' of '" + column->table +
                       "' does not hold text and cannot be compared with a text value",
                   source);
     }
   }
+}
+
+void CheckCriteriaTypes(sqlite3* db, const std::string& sql, const std::vector<Variant>& parameters,
+                        const JetModuleContext& context, const std::string& source) {
+  const ColumnOfCursor describe = [&](const ProgramStep& open,
+                                      int column) -> std::optional<ReadColumn> {
+    const JetVirtualTable* table = VirtualTableNamed(open.p4, context);
+    if (table == nullptr) return std::nullopt;
+    const auto& columns = table->table->Columns();
+    if (column < 0 || column >= static_cast<int>(columns.size())) return std::nullopt;
+    return ReadColumn{table->table->Name(), columns[column]};
+  };
+  CheckTextComparisons(db, sql, parameters, source, "VOpen", "VColumn", describe);
 }
 
 }  // namespace zelvik::jet
