@@ -14,6 +14,7 @@
 #include "platform/jet/KnownNames.h"
 #include "platform/jet/SqliteStatement.h"
 #include "platform/text/LetterCase.h"
+#include "platform/text/SqlText.h"
 
 namespace zelvik::jet {
 
@@ -26,15 +27,6 @@ struct JetDatabase::State {
   KnownNames names;
 
   ~State() { sqlite3_close(db); }
-
-  std::string Quote(const std::string& name) const {
-    std::string quoted = "\"";
-    for (char c : name) {
-      quoted += c;
-      if (c == '"') quoted += '"';
-    }
-    return quoted + "\"";
-  }
 
   ado::ColumnInfo Describe(sqlite3_stmt* statement, int i) const {
     const char* name = sqlite3_column_name(statement, i);
@@ -117,7 +109,7 @@ void JetDatabase::AddTable(std::shared_ptr<const Table> table) {
   const std::string index = std::to_string(state_->context.tables.size());
   state_->context.tables.push_back(std::move(table));
   const std::string sql =
-      "CREATE VIRTUAL TABLE " + state_->Quote(source->Name()) + " USING jet(" + index + ")";
+      "CREATE VIRTUAL TABLE " + text::QuotedName(source->Name()) + " USING jet(" + index + ")";
   char* message = nullptr;
   // SQLite keeps names that begin with "sqlite_" to itself unless its schema
   // is writable; a sheet or an Access table may well be named so.
@@ -139,7 +131,7 @@ void JetDatabase::AddTable(std::shared_ptr<const Table> table) {
 
 void JetDatabase::AddView(const std::string& name, const std::string& jetSelect) {
   const std::string sql =
-      "CREATE TEMP VIEW " + state_->Quote(name) + " AS " + TranslateJetSql(jetSelect);
+      "CREATE TEMP VIEW " + text::QuotedName(name) + " AS " + TranslateJetSql(jetSelect);
   char* message = nullptr;
   if (sqlite3_exec(state_->db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
     std::string reason = message == nullptr ? "unknown reason" : message;

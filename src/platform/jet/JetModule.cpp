@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/text/SqlText.h"
+
 namespace zelvik::jet {
 namespace {
 
@@ -21,15 +23,6 @@ JetVirtualTable& VirtualTableOf(sqlite3_vtab* vtab) {
 }
 
 JetCursor& CursorOf(sqlite3_vtab_cursor* cursor) { return *reinterpret_cast<JetCursor*>(cursor); }
-
-std::string QuoteName(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
 
 // Keeps the source's exception for the caller, who rethrows it with its
 // own number, and gives SQLite its text.
@@ -63,7 +56,7 @@ int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
   std::string declaration = "CREATE TABLE x(";
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) declaration += ", ";
-    declaration += QuoteName(columns[i].name) + ' ' + DeclaredSqlType(columns[i].type);
+    declaration += text::QuotedName(columns[i].name) + ' ' + DeclaredSqlType(columns[i].type);
   }
   declaration += ")";
   if (int rc = sqlite3_declare_vtab(db, declaration.c_str()); rc != SQLITE_OK) {

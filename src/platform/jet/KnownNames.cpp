@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/SqlText.h"
 #include "platform/text/Unicode.h"
 
 namespace zelvik::jet {
@@ -38,12 +39,7 @@ std::string KnownNames::Resolve(const std::string& sql) const {
     if (known == byLowerCase_.end()) {
       resolved.append(sql, i, end - i);
     } else {
-      resolved += '"';
-      for (char c : known->second) {
-        resolved += c;
-        if (c == '"') resolved += '"';
-      }
-      resolved += '"';
+      resolved += text::QuotedName(known->second);
     }
     i = end;
   }
