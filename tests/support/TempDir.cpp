@@ -29,8 +29,4 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
   return file;
 }
 
-std::filesystem::path Testdata(const std::string& relative) {
-  return std::filesystem::path(ZELVIK_TESTDATA_DIR) / relative;
-}
-
 }  // namespace zelvik::test
