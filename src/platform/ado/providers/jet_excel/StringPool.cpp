@@ -4,12 +4,16 @@
 #include <functional>
 #include <limits>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel {
 namespace {
 
 constexpr size_t kChunkSize = size_t{1} << 20;
+// What indexing one text takes beside its bytes: its view, its hash entry
+// and slots, its place by shared number.
+constexpr uint64_t kPerText = 48;
 
 }  // namespace
 
@@ -33,6 +37,9 @@ uint32_t StringPool::Add(std::string_view text) {
   if (texts_.size() >= kUnseen - 1) {
     throw Error(errc::OutOfMemory, "the workbook holds too many distinct texts", "Workbook");
   }
+  if (text.size() > maxTextLength_) ThrowTooLarge("one of its texts", maxTextLength_);
+  bytes_ += text.size() + kPerText;
+  if (bytes_ > maxBytes_) ThrowTooLarge("its texts", maxBytes_);
   texts_.push_back(Store(text));
   if (text.size() >= lengths_.size()) lengths_.resize(text.size() + 1);
   lengths_[text.size()] = true;

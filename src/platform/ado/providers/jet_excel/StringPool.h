@@ -12,6 +12,12 @@ namespace zelvik::ado::excel {
 // life.
 class StringPool {
  public:
+  // Bounds what the pool takes (its texts and what indexes them) and any
+  // one text; beyond them, adding fails as too large.
+  void Limit(uint64_t bytes, uint64_t textLength) {
+    maxBytes_ = bytes;
+    maxTextLength_ = textLength;
+  }
   // The index of `text`, adding it when it is new.
   uint32_t Intern(std::string_view text);
   // For a text that the reader numbered in its own shared table, which holds
@@ -50,6 +56,9 @@ class StringPool {
   std::vector<uint32_t> slots_;
   std::vector<uint32_t> bySharedIndex_;
   std::vector<bool> lengths_;  // by length in bytes: whether a text has it
+  uint64_t bytes_ = 0;
+  uint64_t maxBytes_ = UINT64_MAX;
+  uint64_t maxTextLength_ = UINT64_MAX;
 };
 
 }  // namespace zelvik::ado::excel

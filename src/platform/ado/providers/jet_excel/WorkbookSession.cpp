@@ -8,7 +8,7 @@
 
 #include "platform/ado/providers/jet_excel/SheetTable.h"
 #include "platform/ado/providers/jet_excel/TableNames.h"
-#include "platform/ado/providers/jet_excel/WorkbookModel.h"
+#include "platform/ado/providers/jet_excel/WorkbookBuilder.h"
 #include "platform/ado/providers/jet_excel/biff/BiffReader.h"
 #include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
 #include "platform/jet/JetDatabase.h"

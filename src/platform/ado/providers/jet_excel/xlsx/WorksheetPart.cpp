@@ -283,6 +283,9 @@ std::optional<double> ParseIsoDate(std::string_view text) {
 
 void ReadWorksheetPart(const ZipPackage& package, const std::string& partName,
                        const CellContext& context, WorkbookSink& sink) {
+  // The shortest cell with a value: <c><v>1</v></c>.
+  constexpr uint64_t kShortestCell = 15;
+  sink.SetMostCells(package.MostBytes(partName) / kShortestCell);
   WorksheetHandler handler(partName, context, sink);
   ParseXmlPart(package, partName, handler);
 }

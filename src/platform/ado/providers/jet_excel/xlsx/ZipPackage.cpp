@@ -1,5 +1,6 @@
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/text/LetterCase.h"
@@ -50,6 +51,21 @@ std::optional<zip_uint64_t> ZipPackage::Find(std::string_view partName) const {
 }
 
 bool ZipPackage::Has(std::string_view partName) const { return Find(partName).has_value(); }
+
+uint64_t ZipPackage::MostBytes(std::string_view partName) const {
+  // Deflate makes at most 258 bytes of every two bits it reads.
+  constexpr uint64_t kMostInflation = 1032;
+  const std::optional<zip_uint64_t> index = Find(partName);
+  zip_stat_t stat;
+  if (!index || zip_stat_index(zip_, *index, 0, &stat) != 0) return 0;
+  uint64_t most = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : UINT64_MAX;
+  if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && (stat.valid & ZIP_STAT_COMP_METHOD) != 0) {
+    const uint64_t compressed = std::min<uint64_t>(stat.comp_size, UINT64_MAX / kMostInflation - 1);
+    most = std::min(
+        most, stat.comp_method == ZIP_CM_STORE ? compressed : (compressed + 1) * kMostInflation);
+  }
+  return most;
+}
 
 void ZipPackage::Read(std::string_view partName,
                       const std::function<void(const char* data, size_t size)>& consume) const {

@@ -24,6 +24,9 @@ class ZipPackage {
   // backslashes ("xl\workbook.xml") answers to its forward-slash name, as
   // some writers store them.
   bool Has(std::string_view partName) const;
+  // The most bytes the part can hold when inflated: what the archive says,
+  // and never more than deflate can make of its compressed bytes.
+  uint64_t MostBytes(std::string_view partName) const;
   // Hands the part's bytes to `consume` in chunks, never the whole part at
   // once. Fails when the part is missing or damaged (a bad checksum included).
   void Read(std::string_view partName,
