@@ -48,7 +48,7 @@ std::string SparseSheetData(int columns) {
 WorkbookModel ReadModel(const std::filesystem::path& path, const WorkbookLimits& limits = {}) {
   WorkbookModel model;
   WorkbookBuilder builder(model, limits);
-  ReadXlsxWorkbook(path.string(), builder);
+  ReadXlsxWorkbook(path.string(), builder, limits);
   return model;
 }
 
@@ -111,6 +111,63 @@ TEST(WorkbookMemory, MoreCellsThanTheLimitAllowsAreRefusedAsTooLarge) {
   // Within the limit, the same file reads.
   limits.cellBytes = uint64_t{1} << 20;
   EXPECT_EQ(ReadModel(path, limits).sheets.at(0).cells.lastRow, 1999u);
+}
+
+// Texts are bounded one by one and all together, in the shared table and in
+// the model's pool alike, as are the parts that only describe the workbook:
+// a small file that expands to gigabytes of text is refused as too large.
+TEST(WorkbookMemory, TextsBeyondTheLimitsAreRefusedAsTooLarge) {
+  WorkbookLimits small;
+  small.textBytes = uint64_t{256} << 10;
+  small.textLength = uint64_t{64} << 10;
+  small.describingPartBytes = uint64_t{64} << 10;
+  const std::string longText(100 << 10, 'x');
+  std::string manyShared, manyCells;
+  for (int i = 0; i < 20000; ++i) {
+    manyShared += "<si><t>text number " + std::to_string(i) + "</t></si>";
+    if (i < 10000) {
+      const std::string ref = "A" + std::to_string(i + 1);
+      manyCells += "<row r=\"" + std::to_string(i + 1) + "\">" +
+                   InlineCell(ref, "text number " + std::to_string(i)) + "</row>";
+    }
+  }
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> parts;
+    WorkbookLimits limits;
+    bool readsWithinTheDefaults;
+  };
+  std::vector<Case> cases = {
+      {"one long shared text", OneSheetPackage({}, "<si><t>" + longText + "</t></si>"), small,
+       true},
+      {"many shared texts", OneSheetPackage({}, manyShared), small, true},
+      {"one long inline text", OneSheetPackage("<row>" + InlineCell("A1", longText) + "</row>"),
+       small, true},
+      {"many distinct cell texts", OneSheetPackage(manyCells), small, true},
+      {"a long value", OneSheetPackage("<row><c r=\"A1\"><v>" + longText + "</v></c></row>"), small,
+       false},
+      // The default limit: a shared text of 17 MB, from a file of kilobytes.
+      {"one shared text beyond the default limit",
+       OneSheetPackage({}, "<si><t>" + std::string(17 << 20, 'y') + "</t></si>"),
+       {},
+       false},
+  };
+  std::map<std::string, std::string> describing = OneSheetPackage({});
+  std::string& relationships = describing["xl/_rels/workbook.xml.rels"];
+  relationships.insert(relationships.find("<Relationship "), "<!--" + longText + "-->");
+  cases.push_back({"a long relationships part", describing, small, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto path = WritePackage(dir, "texts.xlsx", c.parts);
+    ASSERT_LT(std::filesystem::file_size(path), 256u * 1024);
+    const Error error = ErrorOf([&] { ReadModel(path, c.limits); });
+    EXPECT_EQ(error.Number(), errc::OutOfMemory);
+    EXPECT_NE(error.Description().find("too large"), std::string::npos) << error.Description();
+    if (c.readsWithinTheDefaults) {
+      EXPECT_NO_THROW(ReadModel(path));
+    }
+  }
 }
 
 // Rows out of order, a cell given twice, and a cell far above the others of

@@ -10,28 +10,11 @@
 namespace zelvik::ado::excel {
 namespace {
 
-constexpr size_t kChunkSize = size_t{1} << 20;
 // What indexing one text takes beside its bytes: its view, its hash entry
 // and slots, its place by shared number.
 constexpr uint64_t kPerText = 48;
 
 }  // namespace
-
-std::string_view StringPool::Store(std::string_view text) {
-  // Never a null pointer: readers of an empty text must still see a text.
-  if (text.empty()) return std::string_view("");
-  if (chunks_.empty() || chunkSize_ - chunkUsed_ < text.size()) {
-    const size_t size = std::max(kChunkSize, text.size());
-    // Not zeroed: only the bytes written are ever read, and untouched pages stay free.
-    chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    chunkSize_ = size;
-    chunkUsed_ = 0;
-  }
-  char* place = chunks_.back().get() + chunkUsed_;
-  std::memcpy(place, text.data(), text.size());
-  chunkUsed_ += text.size();
-  return {place, text.size()};
-}
 
 uint32_t StringPool::Add(std::string_view text) {
   if (texts_.size() >= kUnseen - 1) {
@@ -40,7 +23,7 @@ uint32_t StringPool::Add(std::string_view text) {
   if (text.size() > maxTextLength_) ThrowTooLarge("one of its texts", maxTextLength_);
   bytes_ += text.size() + kPerText;
   if (bytes_ > maxBytes_) ThrowTooLarge("its texts", maxBytes_);
-  texts_.push_back(Store(text));
+  texts_.push_back(arena_.Keep(text));
   if (text.size() >= lengths_.size()) lengths_.resize(text.size() + 1);
   lengths_[text.size()] = true;
   return static_cast<uint32_t>(texts_.size() - 1);

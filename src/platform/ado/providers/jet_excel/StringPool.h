@@ -5,11 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/providers/jet_excel/TextArena.h"
+
 namespace zelvik::ado::excel {
 
-// The texts of a workbook, each distinct text kept once. Texts live in large
-// chunks that never move, so the views handed out stay valid for the pool's
-// life.
+// The texts of a workbook, each distinct text kept once, in an arena, so
+// that the views handed out stay valid for the pool's life.
 class StringPool {
  public:
   // Bounds what the pool takes (its texts and what indexes them) and any
@@ -38,12 +39,9 @@ class StringPool {
 
   uint32_t Add(std::string_view text);
   uint32_t AddShared(uint32_t sharedIndex, std::string_view text);
-  std::string_view Store(std::string_view text);
   void Grow();
 
-  std::vector<std::unique_ptr<char[]>> chunks_;
-  size_t chunkUsed_ = 0;
-  size_t chunkSize_ = 0;
+  TextArena arena_;
   std::vector<std::string_view> texts_;
   // The texts that Intern added, with their hashes, so that growing needs no
   // rehash of the texts.

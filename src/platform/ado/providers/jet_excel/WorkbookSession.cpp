@@ -47,11 +47,12 @@ FileFormat FormatOf(const std::string& path) {
 
 std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path) {
   auto model = std::make_shared<WorkbookModel>();
-  WorkbookBuilder builder(*model);
+  const WorkbookLimits limits;
+  WorkbookBuilder builder(*model, limits);
   try {
     switch (FormatOf(path)) {
       case FileFormat::Zip:
-        ReadXlsxWorkbook(path, builder);
+        ReadXlsxWorkbook(path, builder, limits);
         break;
       case FileFormat::Compound:
         ReadBiffWorkbook(path, builder);

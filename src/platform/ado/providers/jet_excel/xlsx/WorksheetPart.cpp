@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/xlsx/CellReference.h"
 #include "platform/ado/providers/jet_excel/xlsx/XmlPart.h"
 #include "zelvik/Error.h"
@@ -101,9 +102,9 @@ class WorksheetHandler : public XmlHandler {
 
   void Text(std::string_view text) override {
     if (inValue_) {
-      value_ += text;
+      Append(value_, text);
     } else if (inInlineText_) {
-      inline_ += text;
+      Append(inline_, text);
     }
   }
 
@@ -111,6 +112,13 @@ class WorksheetHandler : public XmlHandler {
   [[noreturn]] void Fail(const std::string& why) const {
     throw Error(errc::DataAccess,
                 "the workbook is damaged: in '" + std::string(part_) + "', " + why, "Workbook");
+  }
+
+  void Append(std::string& to, std::string_view text) const {
+    if (text.size() > context_.longestText - to.size()) {
+      ThrowTooLarge("one of its cells' texts", context_.longestText);
+    }
+    to += text;
   }
 
   std::string Where() const {

@@ -14,6 +14,7 @@ struct CellContext {
   const SharedStrings* strings = nullptr;
   const std::vector<CellValue::Format>* formats = nullptr;  // by cell format index
   bool date1904 = false;
+  uint64_t longestText = UINT64_MAX;  // a cell's value or inline text
 };
 
 // Streams one worksheet part's dimension and cells into the sink (between

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -97,7 +98,8 @@ std::optional<std::string_view> XmlAttributes::Find(std::string_view localName) 
   return std::nullopt;
 }
 
-void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler) {
+void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler,
+                  uint64_t mostBytes) {
   xmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   sax.initialized = XML_SAX2_MAGIC;
@@ -118,8 +120,11 @@ void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandl
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
 
   bool stopped = false;
+  uint64_t fed = 0;
   const auto feed = [&](const char* data, size_t size) {
     if (stopped) return;
+    fed += size;
+    if (fed > mostBytes) ThrowTooLarge("its part '" + std::string(partName) + "'", mostBytes);
     while (size > 0) {
       const int piece = static_cast<int>(std::min<size_t>(size, 1 << 20));
       if (xmlParseChunk(context.get(), data, piece, 0) != 0 || state.failure || state.doctype) {

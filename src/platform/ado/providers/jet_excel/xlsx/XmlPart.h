@@ -32,7 +32,9 @@ class XmlHandler {
 
 // Streams the part through a SAX parser without holding it in memory. A
 // document type declaration is refused, so no entity can expand; a part
-// that is no well-formed XML fails with an Error naming it.
-void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler);
+// that is no well-formed XML fails with an Error naming it, and one that
+// inflates to more than `mostBytes` fails as too large.
+void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler,
+                  uint64_t mostBytes = UINT64_MAX);
 
 }  // namespace zelvik::ado::excel::xlsx
