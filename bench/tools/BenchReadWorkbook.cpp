@@ -35,6 +35,11 @@ class CountingSink : public zelvik::ado::excel::WorkbookSink {
     }
   }
   void EndSheetCells() override { counting_ = false; }
+  void DiscardSheetCells() override {
+    if (!counting_) return;
+    lastRow_ = 0;
+    filled_.clear();
+  }
 
   void Print() const {
     std::printf("%u", lastRow_);

@@ -293,6 +293,7 @@ class CountingSink : public WorkbookSink {
     sum += value.kind == Kind::Text ? static_cast<double>(value.text.size()) : value.number;
   }
   void EndSheetCells() override {}
+  void DiscardSheetCells() override { ADD_FAILURE() << "the .xls reader read a sheet twice"; }
 };
 
 TEST_F(Crafted, SixtyFiveThousandRowsOfTwentyColumnsAreReadWhole) {

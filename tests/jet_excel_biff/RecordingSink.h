@@ -84,6 +84,14 @@ class RecordingSink : public WorkbookSink {
     cells.push_back({row, column, value.kind, value.format, value.number, std::string(value.text),
                      value.sharedString});
   }
+  void DiscardSheetCells() override {
+    if (current_ < 0) {
+      faults.push_back("DiscardSheetCells outside a sheet");
+      return;
+    }
+    sheets[current_].cells.clear();
+    sheets[current_].dimension.reset();
+  }
   void EndSheetCells() override {
     if (current_ < 0) {
       faults.push_back("EndSheetCells outside a sheet");

@@ -124,6 +124,7 @@ void WorkbookBuilder::Reserve(uint32_t rows, uint32_t columns) {
   const uint64_t bytes = stride * columns * (1 + sizeof(CellSlot)) + columns * sizeof(CellRun);
   if (bytes > limits_.cellBytes - std::min(held_, limits_.cellBytes)) return;
   Hold(bytes);
+  reserved_ = bytes;
   sheet_->block = CellBlock(stride * columns * (1 + sizeof(CellSlot)));
   std::byte* const kinds = sheet_->block.Data();
   std::byte* const slots = kinds + stride * columns;
@@ -301,6 +302,22 @@ void WorkbookBuilder::StoreText(CellRun& run, uint32_t at, const CellValue& valu
   run.size = std::max(run.size, at + 1);
 }
 
+void WorkbookBuilder::DiscardSheetCells() {
+  if (sheet_ == nullptr) Fail("cells to forget outside any sheet");
+  for (ColumnCells& cells : columns_) {
+    placeOf_[cells.number] = 0;
+    ReleaseRun(cells.open);
+    for (CellRun& run : cells.closed) ReleaseRun(run);
+  }
+  columns_.clear();
+  Release(late_.size() * sizeof(LateCell) + reserved_);
+  late_.clear();
+  reserved_ = 0;
+  sheet_->block = CellBlock();
+  sheet_->dimension.reset();
+  mostCells_ = UINT64_MAX;
+}
+
 void WorkbookBuilder::EndSheetCells() {
   if (sheet_ != nullptr) {
     for (ColumnCells& cells : columns_) Close(cells);
@@ -313,6 +330,7 @@ void WorkbookBuilder::EndSheetCells() {
     columns_.clear();
     sheet_->cells = ExtentOf(sheet_->columns);
   }
+  reserved_ = 0;
   current_ = -1;
   sheet_ = nullptr;
 }

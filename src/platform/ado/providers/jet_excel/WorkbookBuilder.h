@@ -25,6 +25,7 @@ class WorkbookBuilder : public WorkbookSink {
   void SetDimension(uint32_t lastRow, uint16_t lastColumn) override;
   void AddCell(uint32_t row, uint16_t column, const CellValue& value) override;
   void EndSheetCells() override;
+  void DiscardSheetCells() override;
 
  private:
   // A column of the sheet whose cells arrive: the run they go to, and the
@@ -76,7 +77,8 @@ class WorkbookBuilder : public WorkbookSink {
   std::vector<uint32_t> placeOf_;
   std::vector<LateCell> late_;
   uint64_t mostCells_ = UINT64_MAX;
-  uint64_t held_ = 0;  // bytes of the model counted against limits_.cellBytes
+  uint64_t reserved_ = 0;  // bytes of the sheet's block
+  uint64_t held_ = 0;      // bytes of the model counted against limits_.cellBytes
 };
 
 }  // namespace zelvik::ado::excel

@@ -57,6 +57,9 @@ class WorkbookSink {
   virtual void SetDimension(uint32_t lastRow, uint16_t lastColumn) = 0;
   virtual void AddCell(uint32_t row, uint16_t column, const CellValue& value) = 0;
   virtual void EndSheetCells() = 0;
+  // Forgets the used range and cells given since BeginSheetCells, when the
+  // reader reads the sheet again from its start.
+  virtual void DiscardSheetCells() = 0;
 };
 
 }  // namespace zelvik::ado::excel

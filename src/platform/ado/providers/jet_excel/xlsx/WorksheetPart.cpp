@@ -5,6 +5,7 @@
 #include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/xlsx/CellReference.h"
 #include "platform/ado/providers/jet_excel/xlsx/XmlPart.h"
+#include "platform/ado/providers/jet_excel/xlsx/XmlScanner.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -293,7 +294,26 @@ void ReadWorksheetPart(const ZipPackage& package, const std::string& partName,
                        const CellContext& context, WorkbookSink& sink) {
   // The shortest cell with a value: <c><v>1</v></c>.
   constexpr uint64_t kShortestCell = 15;
-  sink.SetMostCells(package.MostBytes(partName) / kShortestCell);
+  // Parts this large inflate on a second thread while the scanner reads.
+  constexpr uint64_t kInflatedAhead = uint64_t{8} << 20;
+  const uint64_t mostBytes = package.MostBytes(partName);
+  if (context.parser != SheetParser::Libxml) {
+    sink.SetMostCells(mostBytes / kShortestCell);
+    bool scanned = false;
+    {
+      WorksheetHandler handler(partName, context, sink);
+      const std::unique_ptr<PartReader> part = package.Open(partName, mostBytes >= kInflatedAhead);
+      scanned = ScanXml([&](size_t carry) { return part->Next(carry); }, handler);
+    }
+    if (scanned) return;
+    if (context.parser == SheetParser::ScannerOnly) {
+      throw Error(errc::DataAccess,
+                  "the part '" + partName + "' holds XML that the scanner leaves to libxml2",
+                  "Workbook");
+    }
+    sink.DiscardSheetCells();
+  }
+  sink.SetMostCells(mostBytes / kShortestCell);
   WorksheetHandler handler(partName, context, sink);
   ParseXmlPart(package, partName, handler);
 }

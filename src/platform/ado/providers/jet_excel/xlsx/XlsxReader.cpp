@@ -53,7 +53,8 @@ const Relationship* FindByType(const std::vector<Relationship>& relationships,
   return nullptr;
 }
 
-void ReadPackage(const std::string& path, WorkbookSink& sink, const WorkbookLimits& limits) {
+void ReadPackage(const std::string& path, WorkbookSink& sink, const WorkbookLimits& limits,
+                 SheetParser parser) {
   const xlsx::ZipPackage package(path);
   const std::string workbookName = WorkbookPartName(package, limits);
   if (!package.Has(workbookName)) Fail("it holds no workbook part ('" + workbookName + "')");
@@ -119,7 +120,7 @@ void ReadPackage(const std::string& path, WorkbookSink& sink, const WorkbookLimi
     if (xlsx::ReadNameRange(defined.formula, sheetNames, name)) sink.AddDefinedName(name);
   }
 
-  const xlsx::CellContext context{&strings, &formats, workbook.date1904, limits.textLength};
+  const xlsx::CellContext context{&strings, &formats, workbook.date1904, limits.textLength, parser};
   for (size_t i = 0; i < parts.size(); ++i) {
     sink.BeginSheetCells(static_cast<int>(i));
     if (!parts[i].name.empty()) xlsx::ReadWorksheetPart(package, parts[i].name, context, sink);
@@ -129,9 +130,10 @@ void ReadPackage(const std::string& path, WorkbookSink& sink, const WorkbookLimi
 
 }  // namespace
 
-void ReadXlsxWorkbook(const std::string& path, WorkbookSink& sink, const WorkbookLimits& limits) {
+void ReadXlsxWorkbook(const std::string& path, WorkbookSink& sink, const WorkbookLimits& limits,
+                      SheetParser parser) {
   try {
-    ReadPackage(path, sink, limits);
+    ReadPackage(path, sink, limits, parser);
   } catch (const Error& error) {
     const std::string prefix = "cannot read the workbook '" + path + "'";
     if (error.Description().starts_with(prefix)) throw;

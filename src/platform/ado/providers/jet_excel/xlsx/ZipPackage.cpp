@@ -67,25 +67,20 @@ uint64_t ZipPackage::MostBytes(std::string_view partName) const {
   return most;
 }
 
-void ZipPackage::Read(std::string_view partName,
-                      const std::function<void(const char* data, size_t size)>& consume) const {
+std::unique_ptr<PartReader> ZipPackage::Open(std::string_view partName, bool ahead) const {
   const std::optional<zip_uint64_t> index = Find(partName);
   if (!index) Fail(path_, "the part '" + std::string(partName) + "' is missing");
-  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip_, *index, 0),
-                                                          &zip_fclose);
-  if (!file) {
-    Fail(path_,
-         "the part '" + std::string(partName) + "' cannot be opened (" + zip_strerror(zip_) + ")");
-  }
-  char buffer[64 * 1024];
-  for (;;) {
-    const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      Fail(path_, "the part '" + std::string(partName) + "' is damaged (" +
-                      zip_file_strerror(file.get()) + ")");
-    }
-    if (got == 0) break;
-    consume(buffer, static_cast<size_t>(got));
+  return std::make_unique<PartReader>(
+      zip_, *index,
+      "cannot read the workbook '" + path_ + "': the part '" + std::string(partName) + "'", ahead);
+}
+
+void ZipPackage::Read(std::string_view partName,
+                      const std::function<void(const char* data, size_t size)>& consume) const {
+  const std::unique_ptr<PartReader> part = Open(partName, false);
+  for (PartPiece piece; !piece.last;) {
+    piece = part->Next();
+    if (!piece.bytes.empty()) consume(piece.bytes.data(), piece.bytes.size());
   }
 }
 

@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/ado/providers/jet_excel/xlsx/PartReader.h"
 
 namespace zelvik::ado::excel::xlsx {
 
@@ -31,6 +34,9 @@ class ZipPackage {
   // once. Fails when the part is missing or damaged (a bad checksum included).
   void Read(std::string_view partName,
             const std::function<void(const char* data, size_t size)>& consume) const;
+  // The part's bytes piece by piece, inflated ahead on a second thread when
+  // `ahead`; the package is not to be used otherwise until the reader goes.
+  std::unique_ptr<PartReader> Open(std::string_view partName, bool ahead) const;
 
  private:
   std::optional<zip_uint64_t> Find(std::string_view partName) const;
