@@ -27,6 +27,9 @@ class ProviderSession {
   // Restrictions are in the order of the schema's restriction columns; an
   // empty Variant restricts nothing.
   virtual ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) = 0;
+  // How long one statement may run before it fails; 0 is no limit. Only
+  // providers that talk to a server have a use for it.
+  virtual void SetCommandTimeout(int32_t seconds) {}
 };
 
 class Provider {

@@ -3,6 +3,7 @@
 
 #include "platform/ado/Provider.h"
 #include "platform/ado/providers/jet/JetOleDbProvider.h"
+#include "platform/ado/providers/odbc/MsdasqlProvider.h"
 #include "platform/ado/providers/sqlite/SqliteProvider.h"
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
@@ -29,6 +30,7 @@ void Add(Registry& registry, const std::string& name, ProviderFactory factory) {
 void AddBuiltinProviders(Registry& registry) {
   Add(registry, "SQLite", [] { return MakeSqliteProvider(); });
   Add(registry, "Microsoft.Jet.OLEDB.4.0", [] { return MakeJetOleDbProvider(); });
+  Add(registry, "MSDASQL", [] { return MakeMsdasqlProvider(); });
 }
 
 // The built-ins come first, so that a provider registered later replaces one.
