@@ -69,15 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "Connect Timeout must be a whole number"}),
     [](const testing::TestParamInfo<OpenFailure>& info) { return info.param.name; });
 
+// A password with ";" or braces must not smuggle in a key of its own (here
+// a database the login could reach).
 TEST(Msdasql, ARefusedLoginNamesTheReasonButNotThePassword) {
   SKIP_WITHOUT_POSTGRES();
   PostgresDatabase database;
-  std::string text = database.ConnectionString();
-  text.replace(text.find(database.Password()), database.Password().size(), "Wr0ng-Secret");
-  const Error error = ErrorOf([&] { ado::Connection().Open(text); });
-  EXPECT_NE(error.Description().find("password authentication failed"), std::string::npos)
-      << error.Description();
-  EXPECT_EQ(error.Description().find("Wr0ng-Secret"), std::string::npos);
+  for (const std::string wrong : {"Wr0ng-Secret", "{x;Database=postgres}"}) {
+    std::string text = database.ConnectionString();
+    text.replace(text.find(database.Password()), database.Password().size(), wrong);
+    const Error error = ErrorOf([&] { ado::Connection().Open(text); });
+    EXPECT_NE(error.Description().find("password authentication failed"), std::string::npos)
+        << error.Description();
+    const std::string secret = wrong.substr(wrong.front() == '{' ? 1 : 0, 8);
+    EXPECT_EQ(error.Description().find(secret), std::string::npos) << error.Description();
+  }
 }
 
 TEST(Msdasql, AConnectionStringWithoutProviderGoesThroughOdbc) {
@@ -152,17 +157,6 @@ TEST(Msdasql, AStatementOnALockedTableEndsAtTheCommandTimeout) {
       << error.Description();
   holder.Execute("COMMIT;");
   EXPECT_EQ(connection.Execute("SELECT COUNT(*) FROM t")->GetFields().Item(0).Value().ToInt32(), 0);
-}
-
-TEST(Msdasql, ValuesThatCouldEndTheirPairStayInsideIt) {
-  SKIP_WITHOUT_POSTGRES();
-  PostgresDatabase database;
-  // A password with ";" must not smuggle in a key of its own.
-  std::string text = database.ConnectionString();
-  text.replace(text.find(database.Password()), database.Password().size(), "{x;Database=postgres}");
-  const Error error = ErrorOf([&] { ado::Connection().Open(text); });
-  EXPECT_NE(error.Description().find("password authentication failed"), std::string::npos)
-      << error.Description();
 }
 
 }  // namespace
