@@ -35,6 +35,8 @@ class ProviderSession {
 class Provider {
  public:
   virtual ~Provider() = default;
+  // Whether what the provider stands on (a driver) is there to open with.
+  virtual bool IsInstalled() const { return true; }
   virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) = 0;
 };
 
@@ -45,7 +47,7 @@ using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
 void RegisterProvider(const std::string& name, ProviderFactory factory);
 // Fails with a clear description when no provider of that name exists.
 std::unique_ptr<Provider> CreateProvider(const std::string& name);
-// The names of every provider that this build can open.
+// The names of every provider that this build can open: those installed.
 std::vector<std::string> ProviderNames();
 
 }  // namespace zelvik::ado

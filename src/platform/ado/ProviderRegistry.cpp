@@ -5,6 +5,7 @@
 #include "platform/ado/providers/jet/JetOleDbProvider.h"
 #include "platform/ado/providers/odbc/MsdasqlProvider.h"
 #include "platform/ado/providers/sqlite/SqliteProvider.h"
+#include "platform/ado/providers/sqlserver/SqlServerProvider.h"
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
@@ -31,6 +32,8 @@ void AddBuiltinProviders(Registry& registry) {
   Add(registry, "SQLite", [] { return MakeSqliteProvider(); });
   Add(registry, "Microsoft.Jet.OLEDB.4.0", [] { return MakeJetOleDbProvider(); });
   Add(registry, "MSDASQL", [] { return MakeMsdasqlProvider(); });
+  Add(registry, "SQLOLEDB.1", [] { return MakeSqlServerProvider(); });
+  Add(registry, "SQLOLEDB", [] { return MakeSqlServerProvider(); });
 }
 
 // The built-ins come first, so that a provider registered later replaces one.
@@ -67,7 +70,9 @@ std::vector<std::string> ProviderNames() {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   std::vector<std::string> names;
-  for (const auto& [folded, entry] : registry.entries) names.push_back(entry.name);
+  for (const auto& [folded, entry] : registry.entries) {
+    if (entry.factory()->IsInstalled()) names.push_back(entry.name);
+  }
   return names;
 }
 

@@ -26,6 +26,12 @@ Handle::~Handle() {
   SQLFreeHandle(type_, handle_);
 }
 
+SQLHANDLE AsOdbc3(const Handle& environment) {
+  SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
+                reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  return environment.Get();
+}
+
 std::string Diagnostics(const Handle& handle, const std::string& secret) {
   std::string text;
   for (SQLSMALLINT record = 1;; ++record) {

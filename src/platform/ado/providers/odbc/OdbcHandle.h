@@ -28,6 +28,10 @@ class Handle {
   bool connected_ = false;
 };
 
+// The environment handle, declared to speak ODBC 3 before anything is done
+// on it.
+SQLHANDLE AsOdbc3(const Handle& environment);
+
 // What went wrong, from the diagnostic records of the handle: each
 // "message (SQLSTATE)", joined by "; ". The driver's texts carry no
 // password, and `secret` is masked should one echo it.

@@ -13,13 +13,6 @@ SQLPOINTER Seconds(int32_t seconds) {
   return reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(seconds < 0 ? 0 : seconds));
 }
 
-// The environment, declared to speak ODBC 3 before any connection is made on it.
-SQLHANDLE AsOdbc3(const Handle& environment) {
-  SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
-                reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  return environment.Get();
-}
-
 class OdbcSession : public ProviderSession {
  public:
   explicit OdbcSession(OdbcTarget target)
