@@ -1,0 +1,35 @@
+#include "ScratchFile.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace zelvik::fuzz {
+namespace {
+
+std::filesystem::path ScratchDirectory() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::filesystem::path dir = std::filesystem::path(tmp != nullptr ? tmp : "/tmp") /
+                              ("zelvik-fuzz-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+const std::string& ScratchFile(std::string_view name, std::string_view bytes) {
+  static const std::filesystem::path dir = ScratchDirectory();
+  static std::map<std::string, std::string, std::less<>> paths;
+  auto found = paths.find(name);
+  if (found == paths.end()) found = paths.emplace(name, (dir / name).string()).first;
+  std::ofstream out(found->second, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + found->second);
+  return found->second;
+}
+
+}  // namespace zelvik::fuzz
