@@ -1,6 +1,8 @@
 -- The SQL Server database that scripts/test serves to the tests through the
--- TDS test server. Tests only read it, but for ConformanceResults and
--- Zelvik_ErrInfo, which one test each writes.
+-- TDS test server. Tests only read it, but for ConformanceResults, which the
+-- conformance suite's write case empties and fills, and Zelvik_ErrInfo,
+-- kept for the check run's own tests. Both have columns beyond the five a
+-- result write names, as a host's result table may.
 CREATE SCHEMA sales
 GO
 CREATE TABLE dbo.Customers (
@@ -42,9 +44,11 @@ INSERT INTO dbo.AllTypes (c_char, c_varchar, c_nvarchar, c_decimal, c_money, c_i
 VALUES ('abc', 'hello', N'中文', 12345.67, 922337203685.4775, 123456, 1, 3.5,
     '2024-02-29 23:59:59.997', '2024-02-29', '6F9619FF-8B86-D011-B42D-00C04FC964FF');
 GO
-CREATE TABLE dbo.ConformanceResults (Type nvarchar(10), TypeValue nvarchar(10),
-    TableName nvarchar(255), ColumnName nvarchar(255), ErrInfo nvarchar(4000));
-INSERT INTO ConformanceResults VALUES (N'S', N'conn', N'', N'', N'an earlier run');
+CREATE TABLE dbo.ConformanceResults (ID int IDENTITY(1,1) PRIMARY KEY, Type nvarchar(10),
+    TypeValue nvarchar(10), TableName nvarchar(255), ColumnName nvarchar(255),
+    ErrInfo nvarchar(4000), Stored datetime DEFAULT GETDATE());
+INSERT INTO ConformanceResults (Type, TypeValue, TableName, ColumnName, ErrInfo)
+    VALUES (N'S', N'conn', N'', N'', N'an earlier run');
 CREATE TABLE dbo.Zelvik_ErrInfo (ID int IDENTITY(1,1) PRIMARY KEY, Type nvarchar(10),
     TypeValue nvarchar(10), TableName nvarchar(255), ColumnName nvarchar(255),
     ErrInfo nvarchar(4000), Stored datetime DEFAULT GETDATE());
