@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "support/RegisteredEnvironment.h"
-#include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 #include "support/modGlobal.h"
 #include "zelvik/Error.h"
@@ -57,8 +57,9 @@ TEST(ModGlobalTest, FillsValuesAndAlwaysUsesChinese) {
 
 TEST(ModGlobalTest, InitialisesOncePerThreadAndRetriesAfterAFailure) {
   test::TempDir registry;
-  test::ScopedEnv registryEnv("ZELVIK_REGISTRY_DIR", registry.Path().string());
-  test::ScopedEnv messagesEnv("ZELVIK_MESSAGES_DIR", test::MarkedCatalogueDirectory().string());
+  test::ScopedSetting registrySetting(Setting::RegistryDirectory, registry.Path().string());
+  test::ScopedSetting messagesSetting(Setting::MessagesDirectory,
+                                      test::MarkedCatalogueDirectory().string());
   OnFreshThread([] {
     try {
       GetResString("Morv.Plav.Drenk.Zelvik.00001");

@@ -50,7 +50,7 @@ std::vector<std::string> Records(const xml::Document& document) {
   return records;
 }
 
-ValidatorHarness::ValidatorHarness() : systemDir_("ZELVIK_SYSTEM_DIR", dir_.Path().string()) {
+ValidatorHarness::ValidatorHarness() : systemDir_(Setting::SystemDirectory, dir_.Path().string()) {
   UseMarkedCatalogue();
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/xml/Document.h"
-#include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 #include "validator/ValidateDataSource.h"
 
@@ -64,7 +64,7 @@ class ValidatorHarness {
 
  private:
   TempDir dir_;
-  ScopedEnv systemDir_;
+  ScopedSetting systemDir_;
 };
 
 // "<ETL>" + facts + "</ETL>".
