@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/gui/Headless.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/ScopedSetting.h"
 #include "support/TempDir.h"
@@ -89,6 +90,9 @@ TEST(ModGlobalTest, MessageBoxGoesToTheMakersComponent) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(written, "<S00343>: 无法打开\nt: again\n");
+    // The maker's module shows them through the library's own window layer.
+    EXPECT_EQ(gui::HeadlessMessageBoxes(), (std::vector<gui::HeadlessMessageBox>{
+                                               {"无法打开", 16, "<S00343>"}, {"again", 16, "t"}}));
   });
 }
 

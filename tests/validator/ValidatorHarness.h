@@ -7,6 +7,7 @@
 
 #include "platform/xml/Document.h"
 #include "support/ScopedSetting.h"
+#include "support/SqliteFile.h"
 #include "support/TempDir.h"
 #include "validator/ValidateDataSource.h"
 
@@ -74,8 +75,5 @@ std::string Fact(const std::string& table, const std::string& columns);
 // <field outersource=... sourcetype=... isnull=... length=... />.
 std::string FieldXml(const std::string& column, const std::string& sourceType,
                      const std::string& isNull, const std::string& length);
-
-// Creates an SQLite database file by running the statements.
-void CreateSqliteFile(const std::filesystem::path& path, const std::string& sql);
 
 }  // namespace zelvik::test
