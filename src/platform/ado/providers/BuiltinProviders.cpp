@@ -1,0 +1,18 @@
+// Every provider this build brings, by the name its Provider= key gives.
+#include <array>
+
+#include "platform/ado/Provider.h"
+#include "platform/ado/providers/jet/JetOleDbProvider.h"
+#include "platform/ado/providers/sqlite/SqliteProvider.h"
+
+namespace zelvik::ado {
+
+std::span<const BuiltinProvider> BuiltinProviders() {
+  static constexpr std::array<BuiltinProvider, 2> kProviders = {{
+      {"SQLite", &MakeSqliteProvider},
+      {"Microsoft.Jet.OLEDB.4.0", &MakeJetOleDbProvider},
+  }};
+  return kProviders;
+}
+
+}  // namespace zelvik::ado
