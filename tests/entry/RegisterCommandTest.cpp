@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "support/ReadFile.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 
 namespace zelvik {
@@ -58,7 +59,7 @@ TEST(RegisterCommandTest, UnregisterLeavesTheRegistryAsItWas) {
   auto registered = RunTool("register --registry-dir '" + registry.Path().string() + "'");
   ASSERT_EQ(registered.status, 0) << registered.output;
   {
-    test::ScopedEnv env("ZELVIK_REGISTRY_DIR", registry.Path().string());
+    test::ScopedSetting root(Setting::RegistryDirectory, registry.Path().string());
     using registry::HKEY_CLASSES_ROOT;
     using registry::HKEY_LOCAL_MACHINE;
     for (const char* progId : {"Zelvik.ZelvikDll", "Zelvik.ValidateDataSource",

@@ -3,6 +3,7 @@
 #include "platform/ado/providers/sqlserver/SqlServerKeys.h"
 #include "support/ErrorOf.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 
 namespace zelvik::test {
 namespace {
@@ -61,6 +62,10 @@ TEST(SqlServerDriverKeys, TheDriverComesFromTheSetting) {
   {
     ScopedEnv driver("ZELVIK_SQLSERVER_ODBC_DRIVER", "ODBC Driver 18 for SQL Server");
     EXPECT_EQ(ado::sqlserver::DriverName(), "ODBC Driver 18 for SQL Server");
+  }
+  {
+    ScopedSetting driver(Setting::SqlServerOdbcDriver, "Another Driver");
+    EXPECT_EQ(ado::sqlserver::DriverName(), "Another Driver");
   }
   ScopedEnv unset("ZELVIK_SQLSERVER_ODBC_DRIVER", std::nullopt);
   EXPECT_EQ(ado::sqlserver::DriverName(), "FreeTDS");

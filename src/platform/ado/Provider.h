@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,16 @@ class Provider {
 
 using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
 
+struct BuiltinProvider {
+  const char* name;
+  std::unique_ptr<Provider> (*make)();
+};
+// The providers this build brings, listed beside them
+// (providers/BuiltinProviders.cpp); the core knows them only from here.
+std::span<const BuiltinProvider> BuiltinProviders();
+
 // Providers by the name of the Provider= key, matched without regard to case.
-// The built-in providers register themselves on first use of the registry.
+// The built-in providers are there from the first use of the registry.
 void RegisterProvider(const std::string& name, ProviderFactory factory);
 // Fails with a clear description when no provider of that name exists.
 std::unique_ptr<Provider> CreateProvider(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "runtime/Settings.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::sqlserver {
@@ -20,10 +21,7 @@ bool IsPort(const std::string& text) {
 
 }  // namespace
 
-std::string DriverName() {
-  const char* configured = std::getenv("ZELVIK_SQLSERVER_ODBC_DRIVER");
-  return configured != nullptr && *configured != '\0' ? configured : "FreeTDS";
-}
+std::string DriverName() { return Settings::Process().Get(Setting::SqlServerOdbcDriver); }
 
 ConnectionString DriverKeys(const ConnectionString& connection, const std::string& driver) {
   ConnectionString keys;

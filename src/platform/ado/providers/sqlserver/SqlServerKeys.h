@@ -6,8 +6,8 @@
 
 namespace zelvik::ado::sqlserver {
 
-// The ODBC driver for SQL Server: the setting ZELVIK_SQLSERVER_ODBC_DRIVER,
-// else "FreeTDS".
+// The ODBC driver for SQL Server: the setting SqlServerOdbcDriver
+// (ZELVIK_SQLSERVER_ODBC_DRIVER, else "FreeTDS").
 std::string DriverName();
 
 // The driver's keys for a connection string of the SQL Server provider:
