@@ -33,8 +33,7 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     for (const xml::Node& fact : FactNodes_) {
       std::string sheetName = fact.GetAttribute("OuterSourcetable");
       if (IsShowForm_) {
-        windows::MessageForm::Default().lblMessage.SetCaption(
-            support::GetResString(keys::CheckingSheet) + sheetName);
+        windows::ShowProgressText(support::GetResString(keys::CheckingSheet) + sheetName);
       }
       if (!HasTable(*tables, sheetName + "$")) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;

@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "support/ReadFile.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 #include "zelvik/Error.h"
 
@@ -24,7 +25,7 @@ using test::ReadFile;
 
 class RegistryTest : public ::testing::Test {
  protected:
-  RegistryTest() : env_("ZELVIK_REGISTRY_DIR", root_.Path().string()) {}
+  RegistryTest() : rootSetting_(Setting::RegistryDirectory, root_.Path().string()) {}
 
   // Opens for reading as the probe does; closes again at once.
   LSTATUS Probe(HKEY root, const char* path) {
@@ -37,7 +38,7 @@ class RegistryTest : public ::testing::Test {
   }
 
   test::TempDir root_;
-  test::ScopedEnv env_;
+  test::ScopedSetting rootSetting_;
 };
 
 TEST_F(RegistryTest, OpensKeysWhateverTheirLetterCase) {
@@ -209,10 +210,15 @@ TEST_F(RegistryTest, DeletesTreesAndOnlyParentsLeftEmpty) {
   DeleteKeyTree(HKEY_LOCAL_MACHINE, "software\\never");  // missing: no failure
 }
 
-TEST(RegistryRootTest, DefaultsWhenUnset) {
+TEST(RegistryRootTest, OverrideThenEnvironmentThenDefault) {
   test::ScopedEnv unset("ZELVIK_REGISTRY_DIR", std::nullopt);
   EXPECT_EQ(RootDirectory(), "/var/lib/zelvik/registry");
   test::ScopedEnv set("ZELVIK_REGISTRY_DIR", "/tmp/elsewhere");
+  EXPECT_EQ(RootDirectory(), "/tmp/elsewhere");
+  {
+    test::ScopedSetting overridden(Setting::RegistryDirectory, "/tmp/given");
+    EXPECT_EQ(RootDirectory(), "/tmp/given");
+  }
   EXPECT_EQ(RootDirectory(), "/tmp/elsewhere");
 }
 
