@@ -43,15 +43,22 @@ class StringPool {
 
   TextArena arena_;
   std::vector<std::string_view> texts_;
+  uint64_t Hash(std::string_view text) const;
+
   // The texts that Intern added, with their hashes, so that growing needs no
   // rehash of the texts.
   struct HashedText {
-    size_t hash;
+    uint64_t hash;
     uint32_t index;
   };
   std::vector<HashedText> hashed_;
-  // Open addressing over hashed_: position + 1, 0 for a free slot.
-  std::vector<uint32_t> slots_;
+  // Open addressing: the text's index + 1 in the low half, 0 for a free
+  // slot, and the top of its hash in the high half, so that a lookup reads
+  // a text only when the hash may match.
+  std::vector<uint64_t> slots_;
+  // Hashes are keyed per pool, so that no file can be made whose texts all
+  // collide and make adding each one a walk through all the others.
+  uint64_t key_ = 0;
   std::vector<uint32_t> bySharedIndex_;
   std::vector<bool> lengths_;  // by length in bytes: whether a text has it
   uint64_t bytes_ = 0;

@@ -131,7 +131,7 @@ PartReader::PartReader(zip_t* zip, zip_uint64_t index, std::string description, 
       std::clamp<uint64_t>(source_->DeclaredSize() + 1, kSmallestPiece, kPieceSize));
   slots_.resize(ahead_ ? 4 : 2);
   for (Slot& slot : slots_) {
-    slot.memory = std::make_unique_for_overwrite<char[]>(kCarryRoom + pieceSize_);
+    slot.memory = std::make_unique_for_overwrite<char[]>(kCarryRoom + pieceSize_ + kPiecePadding);
   }
   if (ahead_) inflater_ = std::thread([this] { InflateAhead(); });
 }
@@ -154,6 +154,7 @@ void PartReader::Fill(Slot& slot) {
     slot.size = 0;
     slot.last = true;
   }
+  std::memset(slot.Data() + slot.size, 0, kPiecePadding);
 }
 
 void PartReader::InflateAhead() {

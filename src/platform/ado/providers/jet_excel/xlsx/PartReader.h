@@ -15,7 +15,11 @@
 namespace zelvik::ado::excel::xlsx {
 
 // What a reader of a part gets at a time: bytes that follow on from the
-// last piece's, and whether the part ends with them.
+// last piece's, and whether the part ends with them. The bytes are always
+// followed by kPiecePadding zero bytes, so that a scan may stop at a zero
+// instead of testing for the end, and read in blocks of that size.
+constexpr size_t kPiecePadding = 32;
+
 struct PartPiece {
   std::span<const char> bytes;
   bool last = false;
@@ -47,7 +51,7 @@ class PartReader {
  private:
   class Source;
   struct Slot {
-    std::unique_ptr<char[]> memory;  // kCarryRoom bytes, then the piece
+    std::unique_ptr<char[]> memory;  // kCarryRoom bytes, the piece, kPiecePadding zeros
     size_t size = 0;
     bool last = false;
     std::exception_ptr failure;
