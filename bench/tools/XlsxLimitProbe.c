@@ -14,9 +14,9 @@
 enum { kPiece = 256 * 1024, kMaxColumns = 16384 };
 
 static long long filled[kMaxColumns];
-static int columns;        /* header cells: the table's width */
-static long lastRow;       /* the last row number seen, from 1 */
-static long row;           /* the current row number */
+static int columns;  /* header cells: the table's width */
+static long lastRow; /* the last row number seen, from 1 */
+static long row;     /* the current row number */
 
 /* The column of an A1 reference, from 0. */
 static int ColumnOf(const char* ref, const char* end) {
@@ -53,9 +53,8 @@ static void Cell(const char* cell, const char* tagEnd, const char* end) {
   int column = ref != NULL ? ColumnOf(ref, tagEnd) : -1;
   int value = 0;
   if (tagEnd[-1] != '/') {
-    value = type != NULL && memcmp(type, "inlineStr", 9) == 0
-                ? HoldsText(tagEnd, end, "<t", 2)
-                : HoldsText(tagEnd, end, "<v", 2);
+    value = type != NULL && memcmp(type, "inlineStr", 9) == 0 ? HoldsText(tagEnd, end, "<t", 2)
+                                                              : HoldsText(tagEnd, end, "<v", 2);
   }
   if (row == 1) {
     if (column + 1 > columns) columns = column + 1;

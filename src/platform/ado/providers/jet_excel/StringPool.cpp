@@ -14,6 +14,16 @@ namespace {
 // and slots, its place by shared number.
 constexpr uint64_t kPerText = 48;
 
+// Most texts are short: compared here rather than by a call to memcmp.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint32_t StringPool::Add(std::string_view text) {
@@ -74,7 +84,7 @@ uint32_t StringPool::Intern(std::string_view text) {
     const uint64_t slot = slots_[at];
     if ((slot & 0xFFFFFFFF00000000u) != tag) continue;
     const auto index = static_cast<uint32_t>(slot - 1);
-    if (texts_[index] == text) return index;
+    if (SameText(texts_[index], text)) return index;
   }
   const uint32_t index = Add(text);
   hashed_.push_back({hash, index});

@@ -104,7 +104,10 @@ class WorksheetHandler final : public XmlHandler {
   WorksheetHandler(std::string_view part, const CellContext& context, WorkbookSink& sink)
       : part_(part), context_(context), sink_(sink) {}
 
-  void StartElement(std::string_view name, const XmlAttributes& attributes) override {
+  // The scanner calls these directly, millions of times: the choice by name
+  // is made in its loop, the work for a cell out of it.
+  [[gnu::always_inline]] void StartElement(std::string_view name,
+                                           const XmlAttributes& attributes) override {
     if (name == "v") {
       if (inCell_) {
         inValue_ = true;
@@ -128,7 +131,7 @@ class WorksheetHandler final : public XmlHandler {
     }
   }
 
-  void EndElement(std::string_view name) override {
+  [[gnu::always_inline]] void EndElement(std::string_view name) override {
     if (name == "v") {
       inValue_ = false;
     } else if (name == "c") {
@@ -142,7 +145,7 @@ class WorksheetHandler final : public XmlHandler {
     }
   }
 
-  void Text(std::string_view text) override {
+  [[gnu::always_inline]] void Text(std::string_view text) override {
     if (inValue_) {
       Append(value_, text);
     } else if (inInlineText_) {
@@ -192,7 +195,7 @@ class WorksheetHandler final : public XmlHandler {
     nextColumn_ = 0;
   }
 
-  void StartCell(const XmlAttributes& attributes) {
+  [[gnu::noinline]] void StartCell(const XmlAttributes& attributes) {
     inCell_ = true;
     hasValue_ = hasInline_ = false;
     value_.clear();
@@ -229,7 +232,7 @@ class WorksheetHandler final : public XmlHandler {
     }
   }
 
-  void EndCell() {
+  [[gnu::noinline]] void EndCell() {
     inCell_ = inValue_ = inInline_ = inInlineText_ = false;
     CellValue value;
     switch (type_) {
