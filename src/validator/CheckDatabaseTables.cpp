@@ -2,6 +2,7 @@
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/ValidateDataSource.h"
+#include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
 
@@ -10,8 +11,11 @@ bool ValidateDataSource::CheckDatabaseTables() {
   try {
     connection.SetCursorLocation(ado::adUseClient);
     bool verdict = true;
-    for (const xml::Node& fact : FactNodes_) {
+    for (size_t index = 0; index < FactNodes_.size(); ++index) {
+      const xml::Node& fact = FactNodes_[index];
       std::string tableName = fact.GetAttribute("OuterSourcetable");
+      // The window shows no text for a table; only a listener hears of it.
+      windows::ProgressStep(false, nullptr, windows::ItemStep(tableName, index, FactNodes_.size()));
       BuildTableQueries(tableName);
       connection.Open(SourceConnString_, "", "", -1);
       int16_t existenceCount = FirstValue(connection, TableExistsSql_).ToInt16();

@@ -4,7 +4,7 @@
 #include "validator/SqlText.h"
 #include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
-#include "windows/MessageForm.h"
+#include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
 
@@ -30,11 +30,12 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     connection.Open(SourceConnString_, "", "", -1);
     std::shared_ptr<ado::Recordset> tables = connection.OpenSchema(ado::adSchemaTables);
     bool verdict = true;
-    for (const xml::Node& fact : FactNodes_) {
+    for (size_t index = 0; index < FactNodes_.size(); ++index) {
+      const xml::Node& fact = FactNodes_[index];
       std::string sheetName = fact.GetAttribute("OuterSourcetable");
-      if (IsShowForm_) {
-        windows::ShowProgressText(support::GetResString(keys::CheckingSheet) + sheetName);
-      }
+      windows::ProgressStep(
+          IsShowForm_, [&] { return support::GetResString(keys::CheckingSheet) + sheetName; },
+          windows::ItemStep(sheetName, index, FactNodes_.size()));
       if (!HasTable(*tables, sheetName + "$")) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;
         CreateErrorInfoNode("T", "", sheetName, "",

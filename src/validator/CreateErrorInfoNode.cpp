@@ -2,11 +2,9 @@
 
 namespace zelvik::validator {
 
-void ValidateDataSource::CreateErrorInfoNode(const std::string& ErrType,
-                                             const std::string& TypeValue,
-                                             const std::string& TableName,
-                                             const std::string& ColumnName,
-                                             const std::string& ErrInfo) {
+void ValidateDataSource::CreateErrorInfoNode(
+    const std::string& ErrType, const std::string& TypeValue, const std::string& TableName,
+    const std::string& ColumnName, const std::string& ErrInfo, const std::string& Detail) {
   Ref<xml::Document> document = ResultXmlDom();
   // Fetched afresh: a document set through the property alone must work.
   RootNode_ = document->DocumentElement();
@@ -22,6 +20,7 @@ void ValidateDataSource::CreateErrorInfoNode(const std::string& ErrType,
     ErrorNode_.SetAttributeNode(ErrorAttribute_);
   }
   RootNode_.AppendChild(ErrorNode_);
+  RecordDetails_.push_back(Detail);
 }
 
 }  // namespace zelvik::validator

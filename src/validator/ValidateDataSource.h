@@ -38,9 +38,12 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
                       const std::string& LType, Ref<xml::Document> XmlDom);
   bool JudgeDataSourceAndTable();
   // Appends one error record with its six attributes in their fixed order.
+  // The detail, what caused the record, goes beside the document, not into it.
   void CreateErrorInfoNode(const std::string& ErrType, const std::string& TypeValue,
                            const std::string& TableName, const std::string& ColumnName,
-                           const std::string& ErrInfo);
+                           const std::string& ErrInfo, const std::string& Detail = {});
+  // One per record this object appended, in order; never a password.
+  const std::vector<std::string>& RecordDetails() const noexcept { return RecordDetails_; }
 
  private:
   friend class ValidateDataSourcePeer;  // tests reach the private checks through it
@@ -72,6 +75,7 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   xml::Node RootNode_;
   xml::Node ErrorNode_;
   xml::Node ErrorAttribute_;
+  std::vector<std::string> RecordDetails_;
 };
 
 }  // namespace zelvik::validator
