@@ -70,10 +70,9 @@ bool ValidateDataSource::CheckDatabaseColumns(const std::string& tableName, cons
       continue;
     }
     if (column.nullRule != "0") continue;
-    // The column goes in by its lower-cased key, as it always has; on a
-    // source with case-sensitive names such a query fails, and callers rely
-    // on that ending the check.
-    NullCheckSql_ = NullCountSql(tableName, column.key, column.expectedClass == "CHAR");
+    // By the field's own name: its lower-cased key would miss a column with
+    // capitals on a source whose names are case-sensitive.
+    NullCheckSql_ = NullCountSql(tableName, field.Name(), column.expectedClass == "CHAR");
     if (FirstValue(connection, NullCheckSql_).ToDouble() > 0) {
       CreateErrorInfoNode("C", "", tableName, column.name,
                           ColumnErrInfo(tableName, column.name, keys::ForbiddenNulls));

@@ -9,14 +9,20 @@ namespace zelvik::validator {
 
 namespace {
 
-// Scans the columns rowset from its first row; the DATA_TYPE of the match.
-std::optional<int32_t> FindColumnType(ado::Recordset& columns, const std::string& key) {
+struct FoundColumn {
+  std::string name;  // COLUMN_NAME: the configured name may match only once trimmed
+  int32_t type;
+};
+
+// Scans the columns rowset from its first row.
+std::optional<FoundColumn> FindColumn(ado::Recordset& columns, const std::string& key) {
   std::string wanted = TrimBlanks(LowerCase(key));
   columns.MoveFirst();
   while (!columns.EOF_()) {
     ado::Fields fields = columns.GetFields();
-    if (TrimBlanks(LowerCase(fields.Item("COLUMN_NAME").Value().ToText())) == wanted) {
-      return fields.Item("DATA_TYPE").Value().ToInt32();
+    std::string name = fields.Item("COLUMN_NAME").Value().ToText();
+    if (TrimBlanks(LowerCase(name)) == wanted) {
+      return FoundColumn{name, fields.Item("DATA_TYPE").Value().ToInt32()};
     }
     columns.MoveNext();
   }
@@ -25,7 +31,8 @@ std::optional<int32_t> FindColumnType(ado::Recordset& columns, const std::string
 
 }  // namespace
 
-bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName, const xml::Node& fact,
+bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
+                                              const std::string& tableName, const xml::Node& fact,
                                               ado::Recordset& columns, ado::Connection& connection,
                                               bool hasRows) {
   bool verdict = true;
@@ -33,8 +40,8 @@ bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName, cons
   for (const xml::Node& node : fact.ChildNodes()) {
     if (!IsCheckedColumn(node)) continue;
     ColumnDefinition column = ReadColumnDefinition(node);
-    std::optional<int32_t> typeCode = FindColumnType(columns, column.key);
-    if (!typeCode) {
+    std::optional<FoundColumn> found = FindColumn(columns, column.key);
+    if (!found) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
                           MissingColumnErrInfo(sheetName, column.name));
       verdict = false;
@@ -43,14 +50,14 @@ bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName, cons
     // Without data rows the guessed types mean nothing: presence is enough.
     if (!hasRows) continue;
     bool isChar = LowerCase(column.expectedClass) == "char";
-    if (!isChar && typeClasses.ClassOf(*typeCode) != column.expectedClass) {
+    if (!isChar && typeClasses.ClassOf(found->type) != column.expectedClass) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
                           ColumnErrInfo(sheetName, column.name, keys::ColumnTypeMismatch));
       verdict = false;
       continue;
     }
     if (column.nullRule != "0") continue;
-    NullCheckSql_ = NullCountSql(sheetName + "$", column.key, isChar);
+    NullCheckSql_ = NullCountSql(tableName, found->name, isChar);
     if (FirstValue(connection, NullCheckSql_).ToDouble() > 0) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
                           ColumnErrInfo(sheetName, column.name, keys::ForbiddenNulls));

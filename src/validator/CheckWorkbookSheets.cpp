@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "support/modGlobal.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
@@ -10,15 +12,30 @@ namespace zelvik::validator {
 
 namespace {
 
-bool HasTable(ado::Recordset& tables, const std::string& tableName) {
+// The driver lists a sheet whose name has a blank, a dash or a leading
+// digit in apostrophes, the inner ones doubled; compared as listed, such a
+// sheet could never be found.
+std::string WithoutListingQuotes(const std::string& listed) {
+  if (listed.size() < 2 || listed.front() != '\'' || listed.back() != '\'') return listed;
+  std::string name;
+  for (size_t i = 1; i + 1 < listed.size(); ++i) {
+    name += listed[i];
+    if (listed[i] == '\'' && listed[i + 1] == '\'') ++i;
+  }
+  return name;
+}
+
+// The TABLE_NAME of the sheet: the name the workbook is addressed by, since
+// the configured one may match only once trimmed.
+std::optional<std::string> FindTable(ado::Recordset& tables, const std::string& tableName) {
   std::string wanted = TrimBlanks(LowerCase(tableName));
   tables.MoveFirst();
   while (!tables.EOF_()) {
     std::string name = tables.GetFields().Item("TABLE_NAME").Value().ToText();
-    if (TrimBlanks(LowerCase(name)) == wanted) return true;
+    if (TrimBlanks(LowerCase(WithoutListingQuotes(name))) == wanted) return name;
     tables.MoveNext();
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -36,17 +53,20 @@ bool ValidateDataSource::CheckWorkbookSheets() {
       windows::ProgressStep(
           IsShowForm_, [&] { return support::GetResString(keys::CheckingSheet) + sheetName; },
           windows::ItemStep(sheetName, index, FactNodes_.size()));
-      if (!HasTable(*tables, sheetName + "$")) {
+      std::optional<std::string> listedName = FindTable(*tables, sheetName + "$");
+      if (!listedName) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;
         CreateErrorInfoNode("T", "", sheetName, "",
                             errInfo + support::GetResString(keys::TableMissingAfter));
         verdict = false;
         continue;
       }
-      bool hasRows = FirstValue(connection, RowCountSql(sheetName + "$")).ToDouble() > 0;
+      bool hasRows = FirstValue(connection, RowCountSql(*listedName)).ToDouble() > 0;
       std::shared_ptr<ado::Recordset> columns = connection.OpenSchema(
-          ado::adSchemaColumns, {Variant(), Variant(), Variant(sheetName + "$"), Variant()});
-      if (!CheckWorkbookColumns(sheetName, fact, *columns, connection, hasRows)) verdict = false;
+          ado::adSchemaColumns, {Variant(), Variant(), Variant(*listedName), Variant()});
+      if (!CheckWorkbookColumns(sheetName, *listedName, fact, *columns, connection, hasRows)) {
+        verdict = false;
+      }
     }
     connection.Close();
     return verdict;

@@ -56,8 +56,11 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   bool CheckDatabaseColumns(const std::string& tableName, const xml::Node& fact,
                             const ado::Recordset& sample, ado::Connection& connection);
   bool CheckWorkbookSheets();
-  bool CheckWorkbookColumns(const std::string& sheetName, const xml::Node& fact,
-                            ado::Recordset& columns, ado::Connection& connection, bool hasRows);
+  // The sheet as configured, for the records, and as the workbook lists it,
+  // for the queries.
+  bool CheckWorkbookColumns(const std::string& sheetName, const std::string& tableName,
+                            const xml::Node& fact, ado::Recordset& columns,
+                            ado::Connection& connection, bool hasRows);
 
   Ref<xml::Document> ResultXmlDom_;
   bool IsShowForm_ = false;
