@@ -1,4 +1,5 @@
 #include "validator/ColumnDefinition.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/SqlText.h"
@@ -35,35 +36,49 @@ bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
                                               const std::string& tableName, const xml::Node& fact,
                                               ado::Recordset& columns, ado::Connection& connection,
                                               bool hasRows) {
+  const std::string sheet = CheckContext_;
   bool verdict = true;
   TypeClassMap typeClasses = CreateTypeClassMap();
+  size_t child = 0;
   for (const xml::Node& node : fact.ChildNodes()) {
+    CheckContext_ = sheet + ", child element " + std::to_string(++child) + " of its fact";
     if (!IsCheckedColumn(node)) continue;
     ColumnDefinition column = ReadColumnDefinition(node);
+    CheckContext_ = sheet + ", column " + Quoted(column.name);
     std::optional<FoundColumn> found = FindColumn(columns, column.key);
     if (!found) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
-                          MissingColumnErrInfo(sheetName, column.name));
+                          MissingColumnErrInfo(sheetName, column.name),
+                          "the sheet's columns are " + NameList(ValuesOf(columns, "COLUMN_NAME")));
       verdict = false;
       continue;
     }
     // Without data rows the guessed types mean nothing: presence is enough.
     if (!hasRows) continue;
     bool isChar = LowerCase(column.expectedClass) == "char";
-    if (!isChar && typeClasses.ClassOf(found->type) != column.expectedClass) {
+    const std::string typeClass = typeClasses.ClassOf(found->type);
+    if (!isChar && typeClass != column.expectedClass) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
-                          ColumnErrInfo(sheetName, column.name, keys::ColumnTypeMismatch));
+                          ColumnErrInfo(sheetName, column.name, keys::ColumnTypeMismatch),
+                          "the workbook gives the column type " + std::to_string(found->type) +
+                              " (class " + (typeClass.empty() ? "none" : typeClass) +
+                              "); the configuration asks for " + Quoted(column.expectedClass));
       verdict = false;
       continue;
     }
     if (column.nullRule != "0") continue;
     NullCheckSql_ = NullCountSql(tableName, found->name, isChar);
-    if (FirstValue(connection, NullCheckSql_).ToDouble() > 0) {
+    const Variant count = FirstValue(connection, NullCheckSql_);
+    if (count.ToDouble() > 0) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
-                          ColumnErrInfo(sheetName, column.name, keys::ForbiddenNulls));
+                          ColumnErrInfo(sheetName, column.name, keys::ForbiddenNulls),
+                          count.ToText() + " rows hold a null" +
+                              (isChar ? " or an empty text" : "") +
+                              ", which the configuration forbids (isnull 0)");
       verdict = false;
     }
   }
+  CheckContext_ = sheet;
   return verdict;
 }
 

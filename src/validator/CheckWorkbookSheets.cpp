@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "support/modGlobal.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/SqlText.h"
@@ -49,7 +50,10 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     bool verdict = true;
     for (size_t index = 0; index < FactNodes_.size(); ++index) {
       const xml::Node& fact = FactNodes_[index];
+      CheckContext_ =
+          "fact " + std::to_string(index + 1) + " of " + std::to_string(FactNodes_.size());
       std::string sheetName = fact.GetAttribute("OuterSourcetable");
+      CheckContext_ = "sheet " + Quoted(sheetName) + " (" + CheckContext_ + ")";
       windows::ProgressStep(
           IsShowForm_, [&] { return support::GetResString(keys::CheckingSheet) + sheetName; },
           windows::ItemStep(sheetName, index, FactNodes_.size()));
@@ -57,7 +61,9 @@ bool ValidateDataSource::CheckWorkbookSheets() {
       if (!listedName) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;
         CreateErrorInfoNode("T", "", sheetName, "",
-                            errInfo + support::GetResString(keys::TableMissingAfter));
+                            errInfo + support::GetResString(keys::TableMissingAfter),
+                            "the workbook has no table " + Quoted(sheetName + "$") + "; it lists " +
+                                NameList(ValuesOf(*tables, "TABLE_NAME"), false));
         verdict = false;
         continue;
       }
@@ -70,8 +76,9 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     }
     connection.Close();
     return verdict;
-  } catch (const std::exception&) {
-    CreateErrorInfoNode("S", "conn", "", "", support::GetResString(keys::TableChecksFailed));
+  } catch (const std::exception& failure) {
+    CreateErrorInfoNode("S", "conn", "", "", support::GetResString(keys::TableChecksFailed),
+                        "checking " + CheckContext_ + " failed: " + failure.what());
     // A connection that never opened fails to close; the driver then adds its record.
     connection.Close();
     return false;

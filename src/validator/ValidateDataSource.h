@@ -79,6 +79,8 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   xml::Node ErrorNode_;
   xml::Node ErrorAttribute_;
   std::vector<std::string> RecordDetails_;
+  // The fact, table and column being checked, for the description of a failure.
+  std::string CheckContext_;
 };
 
 }  // namespace zelvik::validator

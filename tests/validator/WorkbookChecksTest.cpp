@@ -160,6 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {"S|conn|||<00012>"}}),
     [](const testing::TestParamInfo<SheetCase>& info) { return info.param.name; });
 
+TEST_F(WorkbookChecksTest, DetailsNameWhatTheWorkbookHas) {
+  test::Validation result =
+      Run(Fact("Ghost", "") +
+          Fact("Sales", FieldXml("Nope", "CHAR", "1", "") + FieldXml("Day", "INT", "1", "") +
+                            FieldXml("Note", "CHAR", "0", "")) +
+          Fact("Sales", FieldXml("Amount", "CHAR", "0", "")));
+  ASSERT_EQ(result.details.size(), 5u) << testing::PrintToString(result.records);
+  const char* const expected[] = {
+      "the workbook has no table 'Ghost$'; it lists '2nd O''Brien$', 'My Sheet$', Empty$, "
+      "Prices, Sales$, Цены$",
+      "the sheet's columns are 'Amount', 'Code', 'Day', 'Note', 'Region'",
+      "the workbook gives the column type 7 (class DATE); the configuration asks for 'INT'",
+      "1 rows hold a null or an empty text",
+      "checking sheet 'Sales' (fact 3 of 3), column 'Amount' failed: "};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NE(result.details[i].find(expected[i]), std::string::npos) << result.details[i];
+  }
+}
+
 TEST_F(WorkbookChecksTest, ProgressLabelNamesEachSheetOnlyInInteractiveMode) {
   windows::MessageForm& form = windows::MessageForm::Default();
   form.Unload();
