@@ -21,6 +21,7 @@ int32_t FindField(const ado::Fields& fields, const std::string& key) {
 
 std::vector<std::string> FieldNames(const ado::Fields& fields) {
   std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(fields.Count()));
   for (int32_t position = 0; position < fields.Count(); ++position) {
     names.push_back(fields.Item(position).Name());
   }
