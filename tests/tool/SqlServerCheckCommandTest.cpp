@@ -72,13 +72,13 @@ TEST_F(SqlServerCheckCommandTest, StoresTheRecordsOnTheServerAndPrintsThemWithou
       "with a null or an empty text: 1,";
   const std::string orders =
       "{\"Type\": \"T\", \"TypeValue\": \"\", \"TableName\": \"Orders\", \"ColumnName\": \"\", "
-      "\"ErrInfo\": \"<00010>Orders<00011>\", \"Detail\": \"";
+      "\"ErrInfo\": \"<00010>Orders<00011>\", \"Detail\": \"the server has no user table "
+      "[dbo].[Orders] (a view or a table of another schema does not count)\"}]}\n";
 
   ToolRun json = Check(target.ConnectionString(), target.SourceConn(), "json");
   EXPECT_EQ(json.status, 1) << json.out << json.err;
   EXPECT_EQ(json.out.rfind("{\"verdict\": false, \"errors\": [" + region, 0), 0u) << json.out;
   EXPECT_NE(json.out.find("}, " + orders), std::string::npos) << json.out;
-  EXPECT_EQ(json.out.substr(json.out.size() - 4), "}]}\n") << json.out;
   EXPECT_TRUE(json.err.empty()) << json.err;
 
   ToolRun text = Check(target.ConnectionString(), target.SourceConn(), "text");
