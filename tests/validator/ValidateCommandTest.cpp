@@ -6,6 +6,7 @@
 #include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
+#include "support/SqlServerTestServer.h"
 #include "validator/ValidatorHarness.h"
 
 namespace zelvik::validator {
@@ -81,6 +82,32 @@ TEST_F(ValidateCommandTest, MatchingSourceExitsZero) {
   test::ToolRun run = RunTool(Args("json"), dir_, environment_);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "{\"verdict\": true, \"errors\": []}\n");
+}
+
+// A database server source, as a host would check it from a shell.
+TEST_F(ValidateCommandTest, ChecksASqlServerSource) {
+  if (const std::string why = test::SqlServerUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  const test::SqlServerTarget server = test::TestSqlServer();
+  dir_.Write("system/ETLConfig.xml",
+             Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "50") +
+                                          FieldXml("Region", "CHAR", "0", "20")) +
+                    Fact("Orders", "")));
+  test::ToolRun run = RunTool({"validate", "--source", server.SourceConn(), "--type", "0",
+                               "--system-dir", (dir_ / "system").string(), "--format", "text"},
+                              dir_, environment_);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out.rfind("[C] Customers.Region: <S00099>Customers<00015>Region<00042>\n"
+                          "    rows with a null or an empty text: ",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("\n[T] Orders: <00010>Orders<00011>\n"
+                         "    the source has 0 user tables named 'Orders', not one\n"
+                         "verdict: False\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find(server.password), std::string::npos);
+  EXPECT_EQ(run.err.find(server.password), std::string::npos);
 }
 
 TEST_F(ValidateCommandTest, BadUsageExits64AndHelpZero) {
