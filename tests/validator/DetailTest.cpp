@@ -93,10 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "50") +
                                                 FieldXml("Id", "DATE", "0", "") +
                                                 FieldXml("Id", "DEC", "0", "10,0"))),
-                   {"the source has type 202 (class CHAR), defined size 40; the configuration "
-                    "asks for CHAR with length '50'",
-                    "the source has type 3 (class INT); the configuration asks for DATE",
-                    "the source has type 3 (class INT), precision 10, scale 255; the "
+                   {"the source has type 202 (adVarWChar, class CHAR), defined size 40; the "
+                    "configuration asks for CHAR with length '50'",
+                    "the source has type 3 (adInteger, class INT); the configuration asks for DATE",
+                    "the source has type 3 (adInteger, class INT), precision 10, scale 255; the "
                     "configuration asks for DEC with length '10,0'"}},
         DetailCase{"UnknownClassNamesItsColumn",
                    "1",
