@@ -96,16 +96,13 @@ TEST_F(ValidateCommandTest, ChecksASqlServerSource) {
                                "--system-dir", (dir_ / "system").string(), "--format", "text"},
                               dir_, environment_);
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.out.rfind("[C] Customers.Region: <S00099>Customers<00015>Region<00042>\n"
-                          "    rows with a null or an empty text: ",
-                          0),
-            0u)
-      << run.out;
-  EXPECT_NE(run.out.find("\n[T] Orders: <00010>Orders<00011>\n"
-                         "    the source has 0 user tables named 'Orders', not one\n"
-                         "verdict: False\n"),
-            std::string::npos)
-      << run.out;
+  EXPECT_EQ(run.out,
+            "[C] Customers.Region: <S00099>Customers<00015>Region<00042>\n"
+            "    rows with a null or an empty text: 2, where the configuration forbids them "
+            "(isnull 0)\n"
+            "[T] Orders: <00010>Orders<00011>\n"
+            "    the source has 0 user tables named 'Orders', not one\n"
+            "verdict: False\n");
   EXPECT_EQ(run.out.find(server.password), std::string::npos);
   EXPECT_EQ(run.err.find(server.password), std::string::npos);
 }
