@@ -112,21 +112,28 @@ TEST_F(SqlServerResultTest, ResultDatabaseWithoutTheTableGivesFalse) {
       << object_->ResultWriteFailure();
 }
 
+// Nothing listens, or a server accepts and never answers (until the
+// connection string's own login time-out).
 TEST_F(SqlServerResultTest, ResultServerThatCannotBeReachedEndsWithAnErrorWithoutThePassword) {
-  test::SqlServerTarget target;
-  target.port = std::to_string(test::UnusedPort());
-  target.database = "Results";
-  target.user = "sa";
-  target.password = "Pw-7rT-never-shown";
+  test::SilentPeer silent;
   harness_.WriteConfig(kFaultyFacts);
-  EXPECT_EQ(test::ErrorNumberOf([&] {
-              object_->ZelvikNoShow(target.ConnectionString(), harness_.SourceConn(), 1, "");
-            }),
-            errc::ObjectClosed);
-  const std::string& failure = object_->ResultWriteFailure();
-  EXPECT_NE(failure.find("cannot be opened"), std::string::npos) << failure;
-  EXPECT_NE(failure.find("Database=Results"), std::string::npos) << failure;
-  EXPECT_EQ(failure.find(target.password), std::string::npos) << failure;
+  for (const uint16_t port : {test::UnusedPort(), silent.Port()}) {
+    test::SqlServerTarget target;
+    target.port = std::to_string(port);
+    target.database = "Results";
+    target.user = "sa";
+    target.password = "Pw-7rT-never-shown";
+    const std::string rConn = target.ConnectionString() + ";Connect Timeout=1";
+    EXPECT_EQ(
+        test::ErrorNumberOf([&] { object_->ZelvikNoShow(rConn, harness_.SourceConn(), 1, ""); }),
+        errc::ObjectClosed)
+        << port;
+    const std::string& failure = object_->ResultWriteFailure();
+    EXPECT_NE(failure.find("cannot be opened"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("Port=" + target.port + ";Database=Results"), std::string::npos)
+        << failure;
+    EXPECT_EQ(failure.find(target.password), std::string::npos) << failure;
+  }
 }
 
 // The source and the result table on one server: the catalogue, sample and
