@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,27 +56,30 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 }
 
 // Starts `args` with standard output into `output` (when >= 0) or `outFile`,
-// standard error into `errFile` and `extraEnvironment` added to ours.
+// standard error into `errFile` and `extraEnvironment` added to ours. The
+// child is killed should this process end first, so that no server
+// outlives a test that crashed.
 pid_t Spawn(std::vector<std::string> args, int output, const fs::path& outFile,
             const fs::path& errFile, std::vector<std::string> extraEnvironment = {}) {
   for (char** variable = environ; *variable != nullptr; ++variable) {
     extraEnvironment.emplace_back(*variable);
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (output >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::vector<char*> argv = Pointers(args);
+  const std::vector<char*> envp = Pointers(extraEnvironment);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start " + args[0]);
+  if (pid == 0) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    const int out =
+        output >= 0 ? output : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
+      _exit(127);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
   }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, Pointers(args).data(),
-                                 Pointers(extraEnvironment).data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) throw std::runtime_error("cannot start " + args[0]);
   return pid;
 }
 
