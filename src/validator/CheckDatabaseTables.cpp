@@ -1,17 +1,41 @@
 #include "support/modGlobal.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
+#include "validator/SqlText.h"
 #include "validator/ValidateDataSource.h"
+#include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
+namespace {
+
+// A server counts only a user table of schema dbo: a view, or a table of
+// that name in another schema, looks present to whoever reads the record.
+std::string MissingTableDetail(const std::string& sourceType, const std::string& tableName,
+                               int16_t existenceCount) {
+  if (sourceType == "0") {
+    return "the server has no user table [dbo]." + BracketedName(tableName) +
+           " (a view or a table of another schema does not count)";
+  }
+  return "the source has " + std::to_string(existenceCount) + " tables or queries named " +
+         Quoted(tableName) + ", not one";
+}
+
+}  // namespace
 
 bool ValidateDataSource::CheckDatabaseTables() {
   ado::Connection connection;
   try {
     connection.SetCursorLocation(ado::adUseClient);
     bool verdict = true;
-    for (const xml::Node& fact : FactNodes_) {
+    for (size_t index = 0; index < FactNodes_.size(); ++index) {
+      const xml::Node& fact = FactNodes_[index];
+      CheckContext_ =
+          "fact " + std::to_string(index + 1) + " of " + std::to_string(FactNodes_.size());
       std::string tableName = fact.GetAttribute("OuterSourcetable");
+      CheckContext_ = "table " + Quoted(tableName) + " (" + CheckContext_ + ")";
+      // The window shows no text for a table; only a listener hears of it.
+      windows::ProgressStep(false, nullptr, windows::ItemStep(tableName, index, FactNodes_.size()));
       BuildTableQueries(tableName);
       connection.Open(SourceConnString_, "", "", -1);
       int16_t existenceCount = FirstValue(connection, TableExistsSql_).ToInt16();
@@ -25,15 +49,17 @@ bool ValidateDataSource::CheckDatabaseTables() {
       } else {
         std::string errInfo = support::GetResString(keys::TableMissingBefore) + tableName;
         CreateErrorInfoNode("T", "", tableName, "",
-                            errInfo + support::GetResString(keys::TableMissingAfter));
+                            errInfo + support::GetResString(keys::TableMissingAfter),
+                            MissingTableDetail(SourceTypeInput_, tableName, existenceCount));
         verdict = false;
       }
     }
     return verdict;
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     std::string errInfo = support::GetResString(keys::TableChecksFailed);
     if (SourceTypeInput_ == "1") errInfo += support::GetResString(keys::TableChecksFailedFile);
-    CreateErrorInfoNode("S", "conn", "", "", errInfo);
+    CreateErrorInfoNode("S", "conn", "", "", errInfo,
+                        "checking " + CheckContext_ + " failed: " + failure.what());
     // Closing a connection that is not open fails, and that failure reaches
     // the driver, which adds its own record: callers rely on both records.
     connection.Close();

@@ -287,6 +287,7 @@ class CountingSink : public WorkbookSink {
   void AddSheet(const SheetInfo&) override {}
   void AddDefinedName(const DefinedName&) override {}
   void BeginSheetCells(int) override {}
+  void SetMostCells(uint64_t) override {}
   void SetDimension(uint32_t, uint16_t) override {}
   void AddCell(uint32_t, uint16_t, const CellValue& value) override {
     ++cells;

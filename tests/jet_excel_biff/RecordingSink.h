@@ -62,6 +62,7 @@ class RecordingSink : public WorkbookSink {
     sheets[sheet].begun = true;
     anyCells_ = true;
   }
+  void SetMostCells(uint64_t) override {}
   void SetDimension(uint32_t lastRow, uint16_t lastColumn) override {
     if (current_ < 0) {
       faults.push_back("SetDimension outside a sheet");

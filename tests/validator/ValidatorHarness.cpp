@@ -62,7 +62,14 @@ Validation ValidatorHarness::Run(const std::string& sourceConn, const std::strin
   validator->SetIsShowForm(showForm);
   validator->InitializePara(sourceConn, sourceType, "zh-CN", document);
   bool verdict = validator->JudgeDataSourceAndTable();
-  return {verdict, Records(*document)};
+  return {verdict, Records(*document), validator->RecordDetails()};
+}
+
+std::string WithDir(std::string text, const std::string& dir) {
+  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+    text.replace(at, 5, dir);
+  }
+  return text;
 }
 
 std::string Config(const std::string& facts) { return "<ETL>" + facts + "</ETL>"; }

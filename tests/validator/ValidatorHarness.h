@@ -21,6 +21,7 @@ std::vector<std::string> Records(const xml::Document& document);
 struct Validation {
   bool verdict;
   std::vector<std::string> records;
+  std::vector<std::string> details;  // one per record
 };
 
 // A system directory of its own holding ETLConfig.xml, the marked message
@@ -39,6 +40,9 @@ class ValidatorHarness {
   TempDir dir_;
   ScopedSetting systemDir_;
 };
+
+// The text with every "{dir}" replaced by `dir`.
+std::string WithDir(std::string text, const std::string& dir);
 
 // "<ETL>" + facts + "</ETL>".
 std::string Config(const std::string& facts);
