@@ -1,10 +1,11 @@
-/* The least work that finds the nulls of an .xlsx sheet: inflate the sheet
- * part with zlib in 256 KiB pieces and look at each cell only for its r= and
- * t= and whether it holds a non-empty <v> or <is>. Prints what the bench's
- * other counting programs print: the data rows after the header row, then
- * per header column the data rows without a value. One thread, no checks
- * beyond what finding the cells needs: the limit that a reader of the
- * format can approach, not a reader. Shared string indices count as values. */
+/* The least work that finds the nulls of an .xlsx workbook: inflate each
+ * worksheet part with zlib in 256 KiB pieces and look at each cell only for
+ * its r= and t= and whether it holds a non-empty <v> or <is>. Prints for
+ * each sheet what the bench's other counting programs print for the first:
+ * the data rows after the header row, then per header column the data rows
+ * without a value. One thread, no checks beyond what finding the cells
+ * needs: the limit that a reader of the format can approach, not a reader.
+ * Shared string indices count as values. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,10 +14,10 @@
 
 enum { kPiece = 256 * 1024, kMaxColumns = 16384 };
 
-static long long filled[kMaxColumns];
-static int columns;  /* header cells: the table's width */
-static long lastRow; /* the last row number seen, from 1 */
-static long row;     /* the current row number */
+static long long filled[kMaxColumns]; /* of the sheet being read */
+static int columns;                   /* header cells: the table's width */
+static long lastRow;                  /* the last row number seen, from 1 */
+static long row;                      /* the current row number */
 
 /* The column of an A1 reference, from 0. */
 static int ColumnOf(const char* ref, const char* end) {
@@ -97,19 +98,13 @@ static const char* Scan(const char* data, const char* end) {
   return end;
 }
 
-int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    fprintf(stderr, "usage: %s WORKBOOK.xlsx [PART]\n", argv[0]);
-    return 64;
-  }
-  const char* part = argc == 3 ? argv[2] : "xl/worksheets/sheet1.xml";
-  int error = 0;
-  zip_t* zip = zip_open(argv[1], ZIP_RDONLY, &error);
-  zip_file_t* file = zip != NULL ? zip_fopen(zip, part, ZIP_FL_COMPRESSED) : NULL;
-  if (file == NULL) {
-    fprintf(stderr, "cannot read %s from %s\n", part, argv[1]);
-    return 2;
-  }
+/* Reads one sheet part and prints its counts; nonzero when it cannot. */
+static int Sheet(zip_t* zip, zip_uint64_t index) {
+  zip_file_t* file = zip_fopen_index(zip, index, ZIP_FL_COMPRESSED);
+  if (file == NULL) return 2;
+  memset(filled, 0, sizeof filled);
+  columns = 0;
+  lastRow = row = 0;
   z_stream inflater;
   memset(&inflater, 0, sizeof inflater);
   if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) return 2;
@@ -128,10 +123,7 @@ int main(int argc, char** argv) {
     inflater.next_out = (unsigned char*)text + kept;
     inflater.avail_out = kPiece;
     status = inflate(&inflater, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) {
-      fprintf(stderr, "the part is damaged\n");
-      return 2;
-    }
+    if (status != Z_OK && status != Z_STREAM_END) return 2;
     const char* end = text + kept + (kPiece - inflater.avail_out);
     const char* rest = Scan(text, end);
     kept = (size_t)(end - rest);
@@ -142,7 +134,34 @@ int main(int argc, char** argv) {
   printf("\n");
   inflateEnd(&inflater);
   zip_fclose(file);
-  zip_close(zip);
   free(text);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s WORKBOOK.xlsx\n", argv[0]);
+    return 64;
+  }
+  int error = 0;
+  zip_t* zip = zip_open(argv[1], ZIP_RDONLY, &error);
+  if (zip == NULL) {
+    fprintf(stderr, "cannot open %s\n", argv[1]);
+    return 2;
+  }
+  /* The worksheet parts, by the names writers give them. */
+  const char* folder = "xl/worksheets/";
+  const size_t prefix = strlen(folder);
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    const char* name = zip_get_name(zip, (zip_uint64_t)i, 0);
+    const size_t length = name != NULL ? strlen(name) : 0;
+    if (length > prefix + 4 && strncmp(name, folder, prefix) == 0 &&
+        strchr(name + prefix, '/') == NULL && strcmp(name + length - 4, ".xml") == 0 &&
+        Sheet(zip, (zip_uint64_t)i) != 0) {
+      fprintf(stderr, "cannot read %s from %s\n", name, argv[1]);
+      return 2;
+    }
+  }
+  zip_close(zip);
   return 0;
 }
