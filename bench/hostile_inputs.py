@@ -36,6 +36,7 @@ TESTDATA = os.path.realpath(os.environ.get(
     "ZELVIK_TESTDATA_DIR", os.path.join(os.path.dirname(ROOT), "shared", "testdata")))
 PASSWORD = "Pw-never-shown-7Q"
 DEFAULT_LIMIT = 60
+TIME_CAP_S = 10  # far beyond what any of these small inputs needs
 MEMORY_CAP_MB = 256
 # Past this the command is killed, so that an input read without end cannot take the
 # machine down with it.
@@ -58,6 +59,7 @@ class Outcome:
     error: str = ""
     output: str = ""
     wrong: str = ""  # the complaint of a row that sums up several runs
+    unexercised: str = ""  # why the row did not reach what it is about
 
     def kinds(self):
         return {record.get("Type") for record in self.records}
@@ -102,7 +104,7 @@ def _session_members(session):
                 fields = stat.read().rsplit(")", 1)[1].split()
         except (OSError, IndexError):
             continue
-        if int(fields[3]) == session and int(entry) != session:
+        if int(fields[3]) == session and int(entry) != session and fields[0] != "Z":
             members.append(int(entry))
     return members
 
@@ -124,6 +126,13 @@ def _status_mb(pid, key):
     except OSError:
         pass
     return 0
+
+
+def _first_difference(outcome, intact):
+    for record in outcome.records:
+        if record not in intact.records:
+            return f"[{record.get('Type', '')}] {_shorten(record.get('ErrInfo', ''), 50)}"
+    return "a record of the intact file missing"
 
 
 def _has_open(pid, path):
@@ -233,7 +242,7 @@ class Zelvik:
         guard.join()
         if watcher:
             watcher.join()
-        left = _session_members(process.pid)
+        left = [] if outcome.hung or guard.stopped_at_mb else _session_members(process.pid)
         if left:
             outcome.also = "left running: " + ", ".join(sorted(map(_process_name, left)))
             _kill(left)
@@ -314,6 +323,11 @@ def refused_or_read_as(intact):
     return judge
 
 
+def compared(outcome):
+    """The source compared with its configuration, whatever the answer."""
+    return "" if outcome.verdict == "True" else differs(outcome)
+
+
 def answered(outcome):
     """Read in bounded memory, or refused."""
     return "" if outcome.verdict == "True" else refused(outcome)
@@ -340,6 +354,7 @@ class Row:
     run: object  # callable() -> Outcome
     wanted: object = refused  # callable(Outcome) -> complaint
     memory_cap_mb: float = MEMORY_CAP_MB
+    time_cap_s: float = TIME_CAP_S
     needs_testdata: bool = False
 
 
@@ -355,10 +370,14 @@ def complaint(row, outcome):
         found.append("shows the password")
     if outcome.peak_mb and outcome.peak_mb > row.memory_cap_mb:
         found.append(f"memory over {row.memory_cap_mb} MB")
+    if outcome.wall and outcome.wall > row.time_cap_s:
+        found.append(f"slower than {row.time_cap_s} s")
     if not outcome.hung and not outcome.signalled:
         if wrong := row.wanted(outcome):
             found.append(wrong)
-    return "WRONG: " + "; ".join(found) if found else "ok"
+    if found:
+        return "WRONG: " + "; ".join(found)
+    return "n/a: " + outcome.unexercised if outcome.unexercised else "ok"
 
 
 def _cell(text):
@@ -490,7 +509,7 @@ class Inputs:
         folder = self.folder("cuts")
         tally = {"read as intact": 0, "refused": 0, "partial": 0, "passed": []}
         summary = Outcome(exit="", wall=0.0, peak_mb=0.0)
-        exits = set()
+        exits, example = set(), ""
         for cut in cuts:
             path = files.truncated(whole, os.path.join(folder, f"cut{cut}"), cut)
             outcome = validate(path)
@@ -505,23 +524,26 @@ class Inputs:
                 tally["passed"].append(cut)
             elif judged:
                 tally["partial"] += 1
+                if not example:
+                    example = f"at {cut:,}: {_first_difference(outcome, intact)}"
             elif outcome.records == intact.records and outcome.verdict == intact.verdict:
                 tally["read as intact"] += 1
             else:
                 tally["refused"] += 1
         summary.exit = ", ".join(sorted(exits))
-        summary.verdict = f"True × {len(tally['passed'])}"
+        summary.verdict = f"True × {len(tally['passed'])}" if tally["passed"] else "never True"
         summary.cause = (f"{len(cuts)} cuts: {tally['refused']} refused, {tally['read as intact']} "
-                         f"read as the intact file, {tally['partial']} read partially, "
-                         f"{len(tally['passed'])} pass")
+                         f"read as intact, {tally['partial']} partial, {len(tally['passed'])} pass")
         if tally["passed"]:
             summary.cause += " (at " + ", ".join(f"{cut:,}" for cut in tally["passed"][:4]) + ")"
-        summary.also = "slowest and largest of the cuts"
+        if example:
+            summary.cause += "; partial " + example
+        summary.also = "wall and peak: the largest of the cuts"
         summary.wrong = ("some cuts pass or read partially"
                               if tally["passed"] or tally["partial"] else "")
         return summary
 
-    def path_rows(self):
+    def paths_rows(self):
         source = self.sqlite()
 
         def fifo():
@@ -612,7 +634,7 @@ class Inputs:
         yield Row("SQLite source of random bytes", damaged(
             lambda d: files.random_bytes(os.path.join(d, "random.db"), size)), like_intact)
 
-    def name_rows(self):
+    def names_rows(self):
         names = ["Bra]cket", "O'Brien", "semi;colon", "equals=sign", "new\nline", "n" * 10000]
         facts = [(name, [(name, "CHAR", "20")]) for name in names]
         described = "], ', ;, =, a newline, 10,000 characters"
@@ -630,8 +652,10 @@ class Inputs:
             sheets = [(name, files.table_sheet([name], [["x"], ["y"]])) for name in names]
             return files.write_workbook(os.path.join(self.folder("xlsx"), "names.xlsx"), sheets)
 
+        # Jet lists such sheets quoted and changes ] and control characters in headers:
+        # not found is an answer, a failure is not.
         yield Row(f".xlsx sheets and headers named with {described}",
-                  lambda: self.zelvik.validate(workbook(), 2, self.config(facts)), matches)
+                  lambda: self.zelvik.validate(workbook(), 2, self.config(facts)), compared)
 
         def odd_path():
             folder = os.path.join(self.folder("path"), "it's [odd]\nfolder")
@@ -668,8 +692,14 @@ class Inputs:
                 listener.close()
             description = f"Source;Server=127.0.0.1,{port};Database=d;User=sa;Password={PASSWORD}"
             try:
-                return self.zelvik.validate("", 0, self.orders_config, source=description,
-                                            limit=120)
+                outcome = self.zelvik.validate("", 0, self.orders_config, source=description)
+                if accepting:
+                    listener.setblocking(False)
+                    try:
+                        listener.accept()[0].close()
+                    except BlockingIOError:
+                        outcome.unexercised = "no connection reached the server"
+                return outcome
             finally:
                 listener.close()
 
@@ -709,7 +739,7 @@ class Inputs:
                   lambda: validate(text.replace("<ETLConfig>", "<!DOCTYPE ETLConfig>\n<ETLConfig>",
                                                 1)), matches)
 
-    def workbook_rows(self):
+    def workbooks_rows(self):
         header = ["col0", "col1"]
         data = [[f"row {i}", i] for i in range(1, 300)] + [["last", None]]
         facts = [("Data", [("col0", "CHAR", ""), ("col1", "DEC", "")])]
@@ -742,7 +772,7 @@ class Inputs:
                 lambda d, p, s=size: files.random_bytes(os.path.join(d, "random" + kind), s,
                                                         p, 512)), like(intact))
 
-    def xml_part_rows(self):
+    def xml_rows(self):
         """Each part of a small workbook with a DOCTYPE: an entity expansion, and a
         name read through an external entity from a local file that would make the
         check pass."""
@@ -789,7 +819,7 @@ class Inputs:
             yield Row(f".xlsx {part}: DOCTYPE, its name taken from a local file "
                       "(external entity)", lambda make=make: make("external"))
 
-    def large_workbook_rows(self):
+    def large_rows(self):
         folder = lambda: self.folder("xlsx")  # noqa: E731
 
         def strings_bomb(count, length):
@@ -855,7 +885,7 @@ class Inputs:
                 [(name, [("col0", "CHAR", "")]) for name, _ in sheets]), limit=180)
 
         yield Row(".xlsx with 10,000 sheets, each configured", lambda: many_sheets(10000),
-                  matches)
+                  matches, time_cap_s=60)
 
         def wide():
             names = [f"c{i}" for i in range(files.XLSX_MAX_COLUMNS)]
@@ -864,7 +894,8 @@ class Inputs:
             return self.zelvik.validate(path, 2, self.config(
                 [("Data", [(name, "CHAR", "") for name in names])]), limit=180)
 
-        yield Row(".xlsx with 16,384 columns, each configured", wide, matches)
+        yield Row(".xlsx with 16,384 columns, each configured (Jet reads 255 of them)", wide,
+                  differs, time_cap_s=60)
 
     def result_rows(self):
         """The result write of `zelvik check` against a result database that cannot take it.
@@ -898,12 +929,11 @@ class Inputs:
         yield Row("result database full: a tmpfs with no room left", lambda: run(_FullResult),
                   intact)
 
+    SECTIONS = ("access", "paths", "sqlite", "names", "description", "config", "workbooks",
+                "xml", "large", "result")
+
     def sections(self):
-        return {"access": self.access_rows, "paths": self.path_rows, "sqlite": self.sqlite_rows,
-                "names": self.name_rows, "description": self.description_rows,
-                "config": self.config_rows, "workbooks": self.workbook_rows,
-                "xml": self.xml_part_rows, "large": self.large_workbook_rows,
-                "result": self.result_rows}
+        return {name: getattr(self, f"{name}_rows") for name in self.SECTIONS}
 
 
 def _laughs():
@@ -1037,7 +1067,10 @@ def build_dir():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--only", action="append", default=[], metavar="WORD",
-                        help="run only the rows whose section or title holds WORD")
+                        help="run only the rows of section WORD, or whose title holds WORD "
+                             "(sections: " + ", ".join(Inputs.SECTIONS) + ")")
+    parser.add_argument("--verbose", action="store_true",
+                        help="print every record and the command's output on standard error")
     args = parser.parse_args()
     build = build_dir()
     scratch = tempfile.mkdtemp(prefix="zelvik-hostile-")
@@ -1048,7 +1081,7 @@ def main():
         print_header()
         for section, rows in inputs.sections().items():
             for row in rows():
-                if args.only and not any(word in section or word in row.title
+                if args.only and not any(word == section or word in row.title
                                          for word in args.only):
                     continue
                 if row.needs_testdata and not have_testdata:
@@ -1060,6 +1093,9 @@ def main():
                 except Unavailable as reason:
                     outcome = Outcome(exit="not available", cause=str(reason))
                 print_row(row.title, outcome, complaint(row, outcome))
+                if args.verbose:
+                    print(f"{row.title}:\n{json.dumps(outcome.records, ensure_ascii=False)}\n"
+                          f"{outcome.output}", file=sys.stderr)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
