@@ -814,10 +814,12 @@ class Inputs:
                 return self.zelvik.validate(files.write_zip(
                     os.path.join(folder, "book.xlsx"), parts), 2, config)
 
+            # The reader never opens the content types part: what it holds cannot matter.
+            wanted = answered if part == files.CONTENT_TYPES else refused
             yield Row(f".xlsx {part}: DOCTYPE, a 50 KB entity used 50,000 times",
-                      lambda make=make: make("entity"))
+                      lambda make=make: make("entity"), wanted)
             yield Row(f".xlsx {part}: DOCTYPE, its name taken from a local file "
-                      "(external entity)", lambda make=make: make("external"))
+                      "(external entity)", lambda make=make: make("external"), wanted)
 
     def large_rows(self):
         folder = lambda: self.folder("xlsx")  # noqa: E731
@@ -1092,6 +1094,7 @@ def main():
                     outcome = row.run()
                 except Unavailable as reason:
                     outcome = Outcome(exit="not available", cause=str(reason))
+                outcome.cause = outcome.cause.replace(scratch, "$TMP")
                 print_row(row.title, outcome, complaint(row, outcome))
                 if args.verbose:
                     print(f"{row.title}:\n{json.dumps(outcome.records, ensure_ascii=False)}\n"

@@ -4,7 +4,6 @@
  * counts the pages of the process that forked it, so a Python parent waiting
  * for a command itself would report its own memory; forked from this small
  * process, the floor stays near a megabyte. */
-#define _GNU_SOURCE
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
