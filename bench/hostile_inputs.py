@@ -323,6 +323,15 @@ def refused_or_read_as(intact):
     return judge
 
 
+def refused_saying(word):
+    """Refused, with a cause that says so (\"too large\", not \"cannot open\")."""
+    def judge(outcome):
+        if wrong := refused(outcome):
+            return wrong
+        return "" if word in outcome.cause.lower() else f"the cause does not say \"{word}\""
+    return judge
+
+
 def compared(outcome):
     """The source compared with its configuration, whatever the answer."""
     return "" if outcome.verdict == "True" else differs(outcome)
@@ -834,10 +843,12 @@ class Inputs:
             outcome.also = f"file {os.path.getsize(path) / files.MIB:.1f} MB"
             return outcome
 
+        too_large = refused_saying("large")
         yield Row(".xlsx whose shared strings are one 3 GiB string",
-                  lambda: strings_bomb(1, 3 << 30), memory_cap_mb=1024)
+                  lambda: strings_bomb(1, 3 << 30), too_large, memory_cap_mb=1024, time_cap_s=60)
         yield Row(".xlsx whose shared strings are 3 GiB of distinct 1 MiB strings",
-                  lambda: strings_bomb(3072, files.MIB), memory_cap_mb=1024)
+                  lambda: strings_bomb(3072, files.MIB), too_large, memory_cap_mb=1024,
+                  time_cap_s=60)
 
         def sparse(columns):
             path = os.path.join(folder(), "sparse.xlsx")
@@ -866,7 +877,7 @@ class Inputs:
             return outcome
 
         yield Row(".xlsx zip bomb: 164 million cells (2.6 GB of sheet XML)", cells_bomb,
-                  memory_cap_mb=2048)
+                  too_large, memory_cap_mb=2048, time_cap_s=60)
 
         def blanks_bomb():
             path = os.path.join(folder(), "blanks.xlsx")
@@ -878,7 +889,8 @@ class Inputs:
             outcome.also = f"file {os.path.getsize(path) / files.MIB:.1f} MB"
             return outcome
 
-        yield Row(".xlsx zip bomb: 4.25 GiB of blanks inside the sheet", blanks_bomb, answered)
+        yield Row(".xlsx zip bomb: 4.25 GiB of blanks inside the sheet", blanks_bomb, answered,
+                  time_cap_s=60)
 
         def many_sheets(count):
             sheets = [(f"S{i}", files.table_sheet(["col0"], [["x"]])) for i in range(count)]
