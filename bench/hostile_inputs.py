@@ -714,7 +714,7 @@ class Inputs:
 
         yield Row("SQL Server source with a password, nothing listening", lambda: server(False))
         yield Row("SQL Server source with a password, a server that accepts and never answers",
-                  lambda: server(True))
+                  lambda: server(True), time_cap_s=30)
 
     def config_rows(self):
         source = self.sqlite()
@@ -1050,11 +1050,10 @@ class _FullResult(_Result):
         return self.mount_point
 
     def hold(self):
-        with open(os.path.join(self.mount_point, "filler"), "wb") as filler:
+        with open(os.path.join(self.mount_point, "filler"), "wb", buffering=0) as filler:
             try:
                 while True:
                     filler.write(bytes(4096))
-                    filler.flush()
             except OSError:
                 pass
 
