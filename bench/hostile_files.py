@@ -144,7 +144,8 @@ def streamed_strings(count, length):
 
 def streamed_sheet(head, repeated, times, tail=b""):
     """A sheet part: head, then `repeated` `times` times, then tail, inside sheetData."""
-    yield sheet_around("").split("<sheetData>")[0].encode() + b"<sheetData>" + head
+    start = f'<?xml version="1.0" encoding="UTF-8"?>\n<worksheet xmlns="{_MAIN}"><sheetData>'
+    yield start.encode() + head
     batch = repeated * max(1, MIB // max(1, len(repeated)))
     per_batch = len(batch) // len(repeated)
     left = times

@@ -4,7 +4,7 @@ Markdown table: the input, what the check reports (exit status, verdict, first r
 a short cause), the wall time and the command's own peak memory, and whether that is
 what a sound check answers.
 
-    bench/hostile_inputs.py [--only WORD]...
+    bench/hostile_inputs.py [--only SECTION|WORD]... [--verbose]
 
 Builds the tree with scripts/build unless ZELVIK_BUILD_DIR names a build that is
 already there. The inputs are made in a temporary folder that goes at the end. Rows
@@ -14,7 +14,6 @@ and are skipped when those are absent."""
 import argparse
 import json
 import os
-import resource
 import shutil
 import signal
 import socket
@@ -22,274 +21,31 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, BENCH_DIR)
 
+import etl_config  # noqa: E402
 import hostile_files as files  # noqa: E402
+from zelvik_process import (Outcome, Zelvik, descendants, has_open, process_name,  # noqa: E402
+                            shorten, signal_name)
 
 ROOT = os.path.dirname(BENCH_DIR)
 TESTDATA = os.path.realpath(os.environ.get(
     "ZELVIK_TESTDATA_DIR", os.path.join(os.path.dirname(ROOT), "shared", "testdata")))
 PASSWORD = "Pw-never-shown-7Q"
-DEFAULT_LIMIT = 60
 TIME_CAP_S = 10  # far beyond what any of these small inputs needs
 MEMORY_CAP_MB = 256
-# Past this the command is killed, so that an input read without end cannot take the
-# machine down with it.
-MEMORY_GUARD_MB = 6144
 HELPER_NAME = "zelvik-mdb-help"  # the reader helper, cut to 15 bytes as /proc shows it
-
-
-@dataclass
-class Outcome:
-    exit: str = ""
-    verdict: str = "-"
-    first: str = "-"
-    cause: str = ""
-    wall: float = None
-    peak_mb: float = None
-    also: str = ""
-    hung: bool = False
-    signalled: bool = False
-    records: list = field(default_factory=list)
-    error: str = ""
-    output: str = ""
-    wrong: str = ""  # the complaint of a row that sums up several runs
-    unexercised: str = ""  # why the row did not reach what it is about
-
-    def kinds(self):
-        return {record.get("Type") for record in self.records}
-
-
-def _shorten(text, width=110):
-    text = " ".join(text.split())
-    return text if len(text) <= width else text[:width - 1] + "…"
-
-
-def _signal_name(number):
-    try:
-        return signal.Signals(number).name
-    except ValueError:
-        return f"signal {number}"
-
-
-def _descendants(pid):
-    found, todo = [], [pid]
-    while todo:
-        parent = todo.pop()
-        try:
-            tasks = os.listdir(f"/proc/{parent}/task")
-        except OSError:
-            continue
-        for task in tasks:
-            try:
-                with open(f"/proc/{parent}/task/{task}/children") as children:
-                    todo.extend(int(child) for child in children.read().split())
-            except OSError:
-                pass
-        if parent != pid:
-            found.append(parent)
-    return found
-
-
-def _session_members(session):
-    members = []
-    for entry in os.listdir("/proc"):
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except (OSError, IndexError):
-            continue
-        if int(fields[3]) == session and int(entry) != session and fields[0] != "Z":
-            members.append(int(entry))
-    return members
-
-
-def _process_name(pid):
-    try:
-        with open(f"/proc/{pid}/comm") as comm:
-            return comm.read().strip()
-    except OSError:
-        return ""
-
-
-def _status_mb(pid, key):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith(key + ":"):
-                    return int(line.split()[1]) / 1024
-    except OSError:
-        pass
-    return 0
 
 
 def _first_difference(outcome, intact):
     for record in outcome.records:
         if record not in intact.records:
-            return f"[{record.get('Type', '')}] {_shorten(record.get('ErrInfo', ''), 50)}"
+            return f"[{record.get('Type', '')}] {shorten(record.get('ErrInfo', ''), 50)}"
     return "a record of the intact file missing"
-
-
-def _has_open(pid, path):
-    try:
-        return any(os.readlink(f"/proc/{pid}/fd/{fd}") == path
-                   for fd in os.listdir(f"/proc/{pid}/fd"))
-    except OSError:
-        return False
-
-
-class _Guard(threading.Thread):
-    """Watches the processes of a running command: keeps their peak so far, and kills
-    them when together they hold more than MEMORY_GUARD_MB."""
-
-    def __init__(self, pid):
-        super().__init__()
-        self.pid = pid
-        self.done = threading.Event()
-        self.peak_mb = 0
-        self.stopped_at_mb = None
-
-    def run(self):
-        while not self.done.wait(0.02):
-            pids = _descendants(self.pid)
-            self.peak_mb = max(self.peak_mb, sum(_status_mb(pid, "VmHWM") for pid in pids))
-            resident = sum(_status_mb(pid, "VmRSS") for pid in pids)
-            if resident > MEMORY_GUARD_MB:
-                self.stopped_at_mb = resident
-                _kill(pids + [self.pid])
-                return
-
-
-def _kill(pids):
-    for pid in pids:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-
-
-class Zelvik:
-    """The zelvik command of one build, run under the measuring launcher."""
-
-    def __init__(self, build, scratch):
-        self.tool = os.path.join(build, "tools", "zelvik", "zelvik")
-        self.measure = os.path.join(build, "bench", "zelvik-bench-measure")
-        registry = os.path.join(scratch, "registry")
-        subprocess.run([self.tool, "register", "--registry-dir", registry], check=True,
-                       stdout=subprocess.DEVNULL)
-        # The library reads the zh-CN catalogue; the English texts under that name
-        # keep the table readable.
-        messages = os.path.join(scratch, "messages")
-        os.makedirs(messages)
-        shutil.copy(os.path.join(ROOT, "src", "maker", "messages", "en-US.txt"),
-                    os.path.join(messages, "zh-CN.txt"))
-        self.env = dict(os.environ, ZELVIK_REGISTRY_DIR=registry, ZELVIK_MESSAGES_DIR=messages)
-        usage = subprocess.run([self.tool, "--help"], capture_output=True, text=True).stdout
-        self.has_check = "zelvik check" in usage
-
-    def validate(self, path, source_type, system_dir, source=None, **options):
-        source = source if source is not None else f"Source;Data Source={path}"
-        return self.run(["validate", "--source", source, "--type", str(source_type),
-                         "--system-dir", system_dir, "--format", "json"], **options)
-
-    def check(self, result, path, source_type, system_dir, **options):
-        return self.run(["check", "--result", f"Provider=SQLite;Data Source={result}",
-                         "--source", f"Source;Data Source={path}", "--type", str(source_type),
-                         "--system-dir", system_dir, "--format", "json", "--quiet"], **options)
-
-    def run(self, args, limit=DEFAULT_LIMIT, env=None, watch=None, read_only=False,
-            file_size_limit=None):
-        """Runs the command to its end or for `limit` seconds. `watch(launcher pid, done
-        event)` runs beside it on a thread. With read_only, root runs it without the
-        capabilities that let it write past permissions; file_size_limit is RLIMIT_FSIZE."""
-        command = [self.tool] + args
-        if read_only and os.geteuid() == 0:
-            command = ["setpriv", "--bounding-set=-dac_override,-dac_read_search"] + command
-
-        def limit_file_size():
-            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-
-        report_read, report_write = os.pipe()
-        try:
-            process = subprocess.Popen(
-                [self.measure, str(report_write)] + command, stdin=subprocess.DEVNULL,
-                stdout=subprocess.PIPE, stderr=subprocess.PIPE, pass_fds=[report_write],
-                start_new_session=True, env=dict(self.env, **(env or {})),
-                preexec_fn=limit_file_size if file_size_limit is not None else None)
-        except OSError as error:
-            os.close(report_read)
-            return Outcome(exit="not run", cause=f"the kernel refuses to start it: {error}")
-        finally:
-            os.close(report_write)
-        guard = _Guard(process.pid)
-        guard.start()
-        watcher = threading.Thread(target=watch, args=(process.pid, guard.done)) if watch else None
-        if watcher:
-            watcher.start()
-        outcome = Outcome()
-        try:
-            stdout, stderr = process.communicate(timeout=limit)
-        except subprocess.TimeoutExpired:
-            outcome.hung = True
-            _kill(_descendants(process.pid) + [process.pid])
-            stdout, stderr = process.communicate()
-        guard.done.set()
-        guard.join()
-        if watcher:
-            watcher.join()
-        left = [] if outcome.hung or guard.stopped_at_mb else _session_members(process.pid)
-        if left:
-            outcome.also = "left running: " + ", ".join(sorted(map(_process_name, left)))
-            _kill(left)
-        with os.fdopen(report_read) as report:
-            measured = report.read().split()
-        outcome.output = (stdout + stderr).decode(errors="replace")
-        if outcome.hung or guard.stopped_at_mb or not measured:
-            outcome.peak_mb = guard.stopped_at_mb or guard.peak_mb or None
-            outcome.exit = (f"hung after {limit} s" if outcome.hung else
-                            f"killed at {guard.stopped_at_mb:.0f} MB")
-            outcome.cause = "killed"
-            return outcome
-        status, wall, peak_kib = int(measured[0]), float(measured[1]), int(measured[2])
-        outcome.wall, outcome.peak_mb = wall, peak_kib / 1024
-        if os.WIFSIGNALED(status):
-            outcome.signalled = True
-            outcome.exit = _signal_name(os.WTERMSIG(status))
-        else:
-            outcome.exit = str(os.WEXITSTATUS(status))
-        self._read_answer(outcome, stdout.decode(errors="replace"),
-                          stderr.decode(errors="replace"))
-        return outcome
-
-    @staticmethod
-    def _read_answer(outcome, stdout, stderr):
-        try:
-            answer = json.loads(stdout)
-        except ValueError:
-            answer = {}
-        if answer.get("verdict") is not None:
-            outcome.verdict = "True" if answer["verdict"] else "False"
-        outcome.records = answer.get("errors", [])
-        if answer.get("error"):
-            outcome.error = answer["error"].get("description", "")
-        lines = [line for line in stderr.splitlines() if line.strip()]
-        if not outcome.error and outcome.exit not in ("0", "1") and lines:
-            outcome.error = lines[-1]
-        if outcome.records:
-            first = outcome.records[0]
-            outcome.first = " ".join(filter(None, (first.get("Type"), first.get("TypeValue"))))
-            outcome.cause = first.get("Detail") or first.get("ErrInfo", "")
-            if len(outcome.records) > 1:
-                outcome.cause += f" (+{len(outcome.records) - 1} more)"
-        elif outcome.error:
-            outcome.cause = outcome.error
-        elif outcome.signalled:
-            outcome.cause = "no answer"
 
 
 # What a sound check answers. Each returns a complaint, or "" when the outcome is right.
@@ -390,7 +146,7 @@ def complaint(row, outcome):
 
 
 def _cell(text):
-    return _shorten(str(text)).replace("|", "\\|")
+    return shorten(str(text)).replace("|", "\\|")
 
 
 def print_header():
@@ -469,35 +225,45 @@ class Inputs:
         yield Row(".mdb of 262,144 random bytes", damaged(
             lambda d: files.random_bytes(os.path.join(d, "random.mdb"), 262144)))
         nwind = self.testdata("mdb", "nwind.mdb")
+        nwind_config = once(lambda: self.access_config(nwind))
+        undisturbed = once(lambda: self.zelvik.validate(nwind, 1, nwind_config()))
+
+        def crash_told(outcome):
+            """A crash between requests may cost nothing; one in a request ends the check
+            with a cause that names it."""
+            if outcome.records == undisturbed().records:
+                return ""
+            if wrong := refused(outcome):
+                return wrong
+            causes = [record.get("Detail") or record.get("ErrInfo", "")
+                      for record in outcome.records if record.get("Type") == "S"]
+            if not any("signal" in cause.lower() for cause in causes + [outcome.error]):
+                return "the cause does not say that the reader crashed"
+            return ""
+
         yield Row("nwind.mdb, the reader helper stopped (SIGSTOP) while it reads "
                   "(ZELVIK_MDB_TIME_LIMIT=5)",
-                  lambda: self.signalled_helper(nwind, signal.SIGSTOP), refused,
-                  needs_testdata=True)
+                  lambda: self.signalled_helper(nwind, nwind_config(), signal.SIGSTOP),
+                  refused, needs_testdata=True)
         yield Row("nwind.mdb, the reader helper crashing (SIGSEGV) while it reads",
-                  lambda: self.signalled_helper(nwind, signal.SIGSEGV), self.names_crash,
-                  needs_testdata=True)
+                  lambda: self.signalled_helper(nwind, nwind_config(), signal.SIGSEGV),
+                  crash_told, needs_testdata=True)
 
-    @staticmethod
-    def names_crash(outcome):
-        if wrong := refused(outcome):
-            return wrong
-        if "signal" not in outcome.cause.lower() and "SIGSEGV" not in outcome.cause:
-            return "the cause does not say that the reader crashed"
-        return ""
-
-    def signalled_helper(self, path, number):
-        """Validates every column of the file and sends the reader helper `number` once it
-        has the file open."""
+    def access_config(self, path):
+        """Every column of every user table, as mdb-schema states it."""
         system_dir = self.folder("system")
-        subprocess.run(["/usr/bin/python3", "-c",
-                        "import sys, etl_config; etl_config.write_access_config(*sys.argv[1:])",
-                        system_dir, path], cwd=BENCH_DIR, check=True)
+        etl_config.write_access_config(system_dir, path)
+        return system_dir
+
+    def signalled_helper(self, path, system_dir, number):
+        """Validates the file and sends the reader helper `number` once it has the file
+        open."""
         sent = []
 
         def watch(pid, done):
             while not done.is_set() and not sent:
-                for child in _descendants(pid):
-                    if _process_name(child) == HELPER_NAME and _has_open(child, path):
+                for child in descendants(pid):
+                    if process_name(child) == HELPER_NAME and has_open(child, path):
                         os.kill(child, number)
                         sent.append(child)
                         break
@@ -505,7 +271,7 @@ class Inputs:
 
         outcome = self.zelvik.validate(path, 1, system_dir, watch=watch, limit=30,
                                        env={"ZELVIK_MDB_TIME_LIMIT": "5"})
-        outcome.also = (f"{_signal_name(number)} sent to the reader" if sent
+        outcome.also = (f"{signal_name(number)} sent to the reader" if sent
                         else "the reader ended before it could be stopped")
         return outcome
 
@@ -548,8 +314,8 @@ class Inputs:
         if example:
             summary.cause += "; partial " + example
         summary.also = "wall and peak: the largest of the cuts"
-        summary.wrong = ("some cuts pass or read partially"
-                              if tally["passed"] or tally["partial"] else "")
+        if tally["passed"] or tally["partial"]:
+            summary.wrong = "some cuts pass or read partially"
         return summary
 
     def paths_rows(self):
@@ -831,10 +597,8 @@ class Inputs:
                       "(external entity)", lambda make=make: make("external"), wanted)
 
     def large_rows(self):
-        folder = lambda: self.folder("xlsx")  # noqa: E731
-
         def strings_bomb(count, length):
-            path = os.path.join(folder(), "strings.xlsx")
+            path = os.path.join(self.folder("xlsx"), "strings.xlsx")
             sheet = files.sheet_xml({1: ["col0"], 2: [("s", 0)]})
             files.write_workbook(path, [("Data", sheet)],
                                  files.streamed_strings(count, length))
@@ -851,7 +615,7 @@ class Inputs:
                   time_cap_s=60)
 
         def sparse(columns):
-            path = os.path.join(folder(), "sparse.xlsx")
+            path = os.path.join(self.folder("xlsx"), "sparse.xlsx")
             names = [f"c{i}" for i in range(columns)]
             files.write_workbook(path, [("Data", files.sheet_xml(
                 {1: names, files.XLSX_MAX_ROWS: [1] * columns}))])
@@ -865,7 +629,7 @@ class Inputs:
 
         def cells_bomb():
             # 10,000 rows of 16,384 cells: past the model's cap of 128 Mi cells.
-            path = os.path.join(folder(), "bomb.xlsx")
+            path = os.path.join(self.folder("xlsx"), "bomb.xlsx")
             columns = files.XLSX_MAX_COLUMNS
             row = b"<row>" + b"<c><v>1</v></c>" * columns + b"</row>"
             head = b"<row>" + b"".join(files.cell(1, c, f"c{c}").encode()
@@ -880,7 +644,7 @@ class Inputs:
                   too_large, memory_cap_mb=2048, time_cap_s=60)
 
         def blanks_bomb():
-            path = os.path.join(folder(), "blanks.xlsx")
+            path = os.path.join(self.folder("xlsx"), "blanks.xlsx")
             head = b'<row r="1">' + files.cell(1, 0, "c0").encode() + b"</row>"
             files.write_workbook(path, [("Data", files.streamed_sheet(
                 head, b" " * files.MIB, 4352))])
@@ -894,7 +658,7 @@ class Inputs:
 
         def many_sheets(count):
             sheets = [(f"S{i}", files.table_sheet(["col0"], [["x"]])) for i in range(count)]
-            path = files.write_workbook(os.path.join(folder(), "sheets.xlsx"), sheets)
+            path = files.write_workbook(os.path.join(self.folder("xlsx"), "sheets.xlsx"), sheets)
             return self.zelvik.validate(path, 2, self.config(
                 [(name, [("col0", "CHAR", "")]) for name, _ in sheets]), limit=180)
 
@@ -903,7 +667,7 @@ class Inputs:
 
         def wide():
             names = [f"c{i}" for i in range(files.XLSX_MAX_COLUMNS)]
-            path = files.write_workbook(os.path.join(folder(), "wide.xlsx"), [(
+            path = files.write_workbook(os.path.join(self.folder("xlsx"), "wide.xlsx"), [(
                 "Data", files.table_sheet(names, [["x"] * len(names)]))])
             return self.zelvik.validate(path, 2, self.config(
                 [("Data", [(name, "CHAR", "") for name in names])]), limit=180)
