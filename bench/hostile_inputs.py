@@ -690,7 +690,7 @@ class Inputs:
                 database.hold()
                 outcome = self.zelvik.check(database.path, source, 1, config, **database.options)
                 database.release()
-                outcome.also = database.inspect()
+                outcome.also = "; ".join(filter(None, [outcome.also, database.inspect()]))
             finally:
                 database.cleanup()
             return outcome

@@ -242,10 +242,14 @@ class Zelvik:
             outcome.verdict = "True" if answer["verdict"] else "False"
         outcome.records = answer.get("errors", [])
         if answer.get("error"):
-            outcome.error = answer["error"].get("description", "")
+            error = answer["error"]
+            outcome.error = error.get("detail") or error.get("description", "")
         lines = [line for line in stderr.splitlines() if line.strip()]
-        if not outcome.error and outcome.exit not in ("0", "1") and lines:
-            outcome.error = lines[-1]
+        if outcome.exit not in ("0", "1") and lines:
+            if outcome.records:
+                outcome.also = "said: " + lines[-1]
+            elif not outcome.error:
+                outcome.error = lines[-1]
         if outcome.records:
             first = outcome.records[0]
             outcome.first = " ".join(filter(None, (first.get("Type"), first.get("TypeValue"))))
