@@ -145,8 +145,8 @@ def complaint(row, outcome):
     return "n/a: " + outcome.unexercised if outcome.unexercised else "ok"
 
 
-def _cell(text):
-    return shorten(str(text)).replace("|", "\\|")
+def _cell(text, width=110):
+    return shorten(str(text), width).replace("|", "\\|")
 
 
 def print_header():
@@ -161,7 +161,10 @@ def print_row(title, outcome, judged):
         peak = f"≥ {outcome.peak_mb:.0f} MB"
     cells = [title, outcome.exit, outcome.verdict, outcome.first, outcome.cause, wall, peak,
              outcome.also, judged]
-    print("| " + " | ".join(_cell(cell) for cell in cells) + " |", flush=True)
+    widths = [110] * len(cells)
+    widths[4] = 160  # the cause: where a record's detail says what failed
+    print("| " + " | ".join(_cell(cell, width) for cell, width in zip(cells, widths)) + " |",
+          flush=True)
 
 
 class Inputs:
@@ -690,7 +693,7 @@ class Inputs:
                 database.hold()
                 outcome = self.zelvik.check(database.path, source, 1, config, **database.options)
                 database.release()
-                outcome.also = "; ".join(filter(None, [outcome.also, database.inspect()]))
+                outcome.also = "; ".join(filter(None, [database.inspect(), outcome.also]))
             finally:
                 database.cleanup()
             return outcome
@@ -698,7 +701,7 @@ class Inputs:
         def intact(outcome):
             if wrong := refused_or_false(outcome):
                 return wrong
-            return "" if outcome.also.endswith(", ok") else "the result database is damaged"
+            return "" if " new, ok" in outcome.also else "the result database is damaged"
 
         yield Row("result database read-only", lambda: run(_ReadOnlyResult), intact)
         yield Row("result database locked by another writer", lambda: run(_LockedResult), intact)
