@@ -1,4 +1,4 @@
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 #include <cstdlib>
 

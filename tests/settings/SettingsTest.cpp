@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedSetting.h"
 

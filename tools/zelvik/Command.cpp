@@ -1,6 +1,6 @@
 #include "tools/zelvik/Command.h"
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::tool {
 

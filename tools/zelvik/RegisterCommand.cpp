@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/ClassFactory.h"
+#include "runtime/InstalledTree.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/ProviderKeys.h"
 #include "zelvik/Error.h"
@@ -19,13 +20,11 @@ namespace fs = std::filesystem;
 
 constexpr int kFailed = 2;
 
-// Beside the program, in the installed library folder, else the build tree.
-fs::path FindModule(std::string_view fileName, const char* builtPath) {
-  std::error_code error;
-  fs::path programDirectory = fs::read_symlink("/proc/self/exe", error).parent_path();
-  for (const fs::path& candidate :
-       {programDirectory / fileName, programDirectory / ".." / ZELVIK_INSTALL_LIBDIR / fileName}) {
-    if (fs::exists(candidate, error)) return candidate.lexically_normal();
+// In the tree this program is installed in, else in the build tree.
+fs::path FindModule(InstalledFolder folder, std::string_view fileName, const char* builtPath) {
+  if (auto installed = FindInstalledFolder(folder, reinterpret_cast<void*>(&FindModule))) {
+    std::error_code error;
+    if (fs::exists(*installed / fileName, error)) return *installed / fileName;
   }
   return builtPath;
 }
@@ -49,8 +48,10 @@ void RunModuleExport(const fs::path& module, const char* name) {
 }
 
 std::vector<fs::path> Modules() {
-  return {FindModule("libzelvik.so", ZELVIK_BUILT_LIBRARY),
-          FindModule("libzelvik-maker.so", ZELVIK_BUILT_MAKER_MODULE)};
+  // The library by its SONAME, which the registry then keeps: the name that
+  // stays when a compatible version replaces the file.
+  return {FindModule(InstalledFolder::Libraries, ZELVIK_LIBRARY_SONAME, ZELVIK_BUILT_LIBRARY),
+          FindModule(InstalledFolder::Modules, "libzelvik-maker.so", ZELVIK_BUILT_MAKER_MODULE)};
 }
 
 int RunRegistration(Arguments args, bool registering) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/zelvik/Command.h"
+#include "zelvik/Version.h"
 
 namespace zelvik::tool {
 
@@ -40,6 +41,14 @@ void PrintUsage(std::FILE* out) {
                  subcommand.usage.data());
   }
   std::fputs("  zelvik --help\n", out);
+  std::fputs("  zelvik --version\n", out);
+}
+
+void PrintVersion() {
+  std::printf("zelvik %s (%s)\n", Version().c_str(), SoName().c_str());
+  for (const ComponentVersion& component : ComponentVersions()) {
+    std::printf("%-9s %s\n", component.name.c_str(), component.version.c_str());
+  }
 }
 
 int Run(const std::vector<std::string>& words) {
@@ -49,6 +58,10 @@ int Run(const std::vector<std::string>& words) {
   }
   if (words[0] == "--help" || words[0] == "-h") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (words[0] == "--version") {
+    PrintVersion();
     return 0;
   }
   for (const auto& subcommand : kSubcommands) {

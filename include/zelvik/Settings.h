@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/RuntimeApi.h"
+#include "zelvik/Api.h"
 
 namespace zelvik {
 
@@ -37,9 +37,10 @@ struct Progress {
 using ProgressCallback = std::function<void(const Progress&)>;
 
 // The settings of the process: one object that the library, the maker's
-// module and the host share, whichever of them was loaded first. Safe to
-// use from several threads.
-class ZELVIK_RUNTIME_API Settings {
+// module and the host share, whichever of them was loaded first (it lives
+// in libzelvik-runtime.so). Safe to use from several threads; a check reads
+// each setting when it needs it, so a change applies from the next use on.
+class ZELVIK_API Settings {
  public:
   static Settings& Process();
 
