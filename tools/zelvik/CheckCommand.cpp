@@ -86,7 +86,7 @@ int RunCheck(Arguments args) {
                       : " (the result write failed: " + object->ResultWriteFailure() + ")")
               << "\n";
   }
-  const std::vector<validator::ErrorRecord>& shown = records ? *records : stored.rows;
+  const std::vector<ErrorRecord>& shown = records ? *records : stored.rows;
   if (json) {
     PrintJson(std::cout, verdict, shown, false);
   } else {

@@ -42,10 +42,10 @@ const char* const kAttributeNames[6] = {"ErrID",     "Type",       "TypeValue",
 
 }  // namespace
 
-int ExitStatusOf(bool verdict, const std::vector<validator::ErrorRecord>& records) {
+int ExitStatusOf(bool verdict, const std::vector<ErrorRecord>& records) {
   if (verdict) return kExitTrue;
   const bool onlyDiffers =
-      !records.empty() && std::ranges::all_of(records, [](const validator::ErrorRecord& record) {
+      !records.empty() && std::ranges::all_of(records, [](const ErrorRecord& record) {
         return record.type == "T" || record.type == "C";
       });
   return onlyDiffers ? kExitDiffers : kExitIncomplete;
@@ -97,11 +97,11 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-void PrintJson(std::ostream& out, bool verdict, const std::vector<validator::ErrorRecord>& records,
+void PrintJson(std::ostream& out, bool verdict, const std::vector<ErrorRecord>& records,
                bool withErrId) {
   out << "{\"verdict\": " << (verdict ? "true" : "false") << ", \"errors\": [";
   for (size_t r = 0; r < records.size(); ++r) {
-    const validator::ErrorRecord& record = records[r];
+    const ErrorRecord& record = records[r];
     const std::string* values[6] = {&record.errId,     &record.type,       &record.typeValue,
                                     &record.tableName, &record.columnName, &record.errInfo};
     out << (r > 0 ? ", " : "") << "{";
@@ -122,9 +122,8 @@ void PrintJsonError(std::ostream& out, const Error& error, const std::string& de
   out << "}}\n";
 }
 
-void PrintText(std::ostream& out, bool verdict,
-               const std::vector<validator::ErrorRecord>& records) {
-  for (const validator::ErrorRecord& record : records) {
+void PrintText(std::ostream& out, bool verdict, const std::vector<ErrorRecord>& records) {
+  for (const ErrorRecord& record : records) {
     out << "[" << record.type << (record.typeValue.empty() ? "" : " " + record.typeValue) << "] ";
     if (!record.tableName.empty()) {
       out << record.tableName << (record.columnName.empty() ? "" : "." + record.columnName) << ": ";
