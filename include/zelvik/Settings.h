@@ -22,8 +22,11 @@ enum class Setting {
   ReaderTimeLimit,      // ZELVIK_MDB_TIME_LIMIT, seconds per request; empty: by file size
   SqlServerOdbcDriver,  // ZELVIK_SQLSERVER_ODBC_DRIVER; FreeTDS
   WindowBackend,        // ZELVIK_WINDOW_BACKEND, "headless"; empty: the best one available
+  // ZELVIK_LANGUAGE; zh-CN. The language of the message texts, whatever
+  // language identifier a check is given; read once per thread, at its first text.
+  MessageLanguage,
 };
-inline constexpr size_t kSettingCount = 7;
+inline constexpr size_t kSettingCount = 8;
 
 // One step of a check, as a progress listener hears of it. The check names
 // each table or sheet it comes to (item, index of count); a reader says how

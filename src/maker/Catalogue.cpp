@@ -4,9 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/InstalledTree.h"
 #include "zelvik/Error.h"
-#include "zelvik/Settings.h"
 
 namespace zelvik::maker {
 
@@ -70,14 +68,5 @@ std::string FillArguments(std::string_view text, const VariantArray& arguments) 
   return result;
 }
 
-std::filesystem::path MessagesDirectory() {
-  std::string configured = Settings::Process().Get(Setting::MessagesDirectory);
-  if (!configured.empty()) return configured;
-  if (auto installed = FindInstalledFolder(InstalledFolder::Messages,
-                                           reinterpret_cast<void*>(&MessagesDirectory))) {
-    return *installed;
-  }
-  return ZELVIK_SOURCE_MESSAGES_DIR;
-}
 
 }  // namespace zelvik::maker

@@ -6,6 +6,8 @@
 #include <array>
 #include <iterator>
 
+#include "zelvik/Settings.h"
+
 namespace zelvik {
 namespace {
 
@@ -60,6 +62,16 @@ std::optional<fs::path> PrefixOf(const fs::path& folder, const fs::path& relativ
 }
 
 }  // namespace
+
+fs::path CatalogueDirectory() {
+  std::string configured = Settings::Process().Get(Setting::MessagesDirectory);
+  if (!configured.empty()) return configured;
+  if (auto installed = FindInstalledFolder(InstalledFolder::Messages,
+                                           reinterpret_cast<void*>(&CatalogueDirectory))) {
+    return *installed;
+  }
+  return ZELVIK_SOURCE_MESSAGES_DIR;
+}
 
 std::optional<fs::path> FindInstalledFolder(InstalledFolder folder, const void* address) {
   const std::optional<fs::path> module = ModuleFile(address);

@@ -23,4 +23,8 @@ enum class InstalledFolder {
 ZELVIK_RUNTIME_API std::optional<std::filesystem::path> FindInstalledFolder(InstalledFolder folder,
                                                                             const void* address);
 
+// Where the message catalogues are: the MessagesDirectory setting, else the
+// installed tree's (the one that holds the runtime), else the source tree's.
+ZELVIK_RUNTIME_API std::filesystem::path CatalogueDirectory();
+
 }  // namespace zelvik

@@ -25,6 +25,7 @@ TEST(SettingsTest, OverrideThenEnvironmentThenDefaultAndEmptyCountsAsNotGiven) {
       {Setting::ReaderTimeLimit, ""},
       {Setting::SqlServerOdbcDriver, "FreeTDS"},
       {Setting::WindowBackend, ""},
+      {Setting::MessageLanguage, "zh-CN"},
   };
   Settings& settings = Settings::Process();
   for (const Case& c : cases) {

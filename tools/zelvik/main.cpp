@@ -26,15 +26,17 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"check",
-     "check --result RCONN --source SOURCECONN --type N [--system-dir DIR]\n"
-     "               [--registry-dir DIR] [--show] [--format text|json] [--quiet]",
+     "check (--result RCONN | --result-file FILE) (--source SOURCECONN | --source-file FILE)\n"
+     "               --type N [--lang ID] [--system-dir DIR] [--registry-dir DIR] [--show]\n"
+     "               [--format text|json|junit] [--quiet | --verbose]",
      &RunCheck},
-    {"register", "register [--registry-dir DIR]", &RunRegister},
-    {"unregister", "unregister [--registry-dir DIR]", &RunUnregister},
     {"validate",
-     "validate --source SOURCECONN --type N [--system-dir DIR] [--registry-dir DIR]\n"
-     "                  [--format text|json|xml] [--quiet]",
+     "validate (--source SOURCECONN | --source-file FILE) --type N [--lang ID]\n"
+     "                  [--system-dir DIR] [--registry-dir DIR]\n"
+     "                  [--format text|json|xml|junit] [--quiet | --verbose]",
      &RunValidate},
+    {"register", "register [--registry-dir DIR] [--quiet]", &RunRegister},
+    {"unregister", "unregister [--registry-dir DIR] [--quiet]", &RunUnregister},
 };
 
 constexpr int kBadUsage = 64;
@@ -45,8 +47,9 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out, "  zelvik %.*s\n", static_cast<int>(subcommand.usage.size()),
                  subcommand.usage.data());
   }
-  std::fputs("  zelvik --help\n", out);
+  std::fputs("  zelvik --help | -h\n", out);
   std::fputs("  zelvik --version\n", out);
+  std::fputs("`zelvik COMMAND --help` tells more of each command.\n", out);
 }
 
 void PrintVersion() {
@@ -77,6 +80,7 @@ int Run(const std::vector<std::string>& words) {
       std::fprintf(stderr, "zelvik %s: %s\n", words[0].c_str(), error.what());
       std::fprintf(stderr, "usage: zelvik %.*s\n", static_cast<int>(subcommand.usage.size()),
                    subcommand.usage.data());
+      std::fprintf(stderr, "(zelvik %s --help tells more)\n", words[0].c_str());
       return kBadUsage;
     }
   }
