@@ -20,8 +20,8 @@ expect_in() {  # expect_in TEXT NEEDLE WHAT
 
 make_sample() {
   mkdir -p "$work/system"
-  cat "$ZELVIK_SOURCE_DIR"/samples/demo/*.sql | sqlite3 "$work/sales.db"
-  cp "$ZELVIK_SOURCE_DIR/samples/demo/ETLConfig.xml" "$work/system/"
+  cat "$ZELVIK_SOURCE_DIR"/samples/demo/sales/*.sql | sqlite3 "$work/sales.db"
+  cp "$ZELVIK_SOURCE_DIR/samples/demo/sales/ETLConfig.xml" "$work/system/"
   sqlite3 "$work/results.db" "CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT,
     TableName TEXT, ColumnName TEXT, ErrInfo TEXT)"
 }
