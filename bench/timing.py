@@ -1,7 +1,7 @@
 """Whole-process timing of two commands against each other, run in turn.
 
-Each run goes through zelvik-bench-run (set RUNNER), a small C program that
-forks the command and reports its wall time, processor time and peak
+Each run goes through zelvik-bench-measure (set MEASURE), a small C program
+that forks the command and reports its wall time, processor time and peak
 memory: a child's peak counts what its parent held at the fork, and this
 Python holds some 20 MB."""
 
@@ -10,7 +10,7 @@ import statistics
 import subprocess
 import tempfile
 
-RUNNER = None  # the path of zelvik-bench-run, set by bench/run
+MEASURE = None  # the path of zelvik-bench-measure, set by bench/run
 
 
 class Run:
@@ -20,15 +20,21 @@ class Run:
 
 def run_once(command, env=None):
     """Runs a command to its end; returns its Run."""
-    with tempfile.TemporaryFile() as errors, tempfile.NamedTemporaryFile("r") as report:
-        subprocess.run([RUNNER, report.name] + list(command), stdout=subprocess.DEVNULL,
-                       stderr=errors, env=env, check=True)
-        wall, cpu, peak_kb, code = report.read().split()
+    report_read, report_write = os.pipe()
+    with tempfile.TemporaryFile() as errors, os.fdopen(report_read) as report:
+        try:
+            subprocess.run([MEASURE, str(report_write)] + list(command),
+                           stdout=subprocess.DEVNULL, stderr=errors, env=env, check=True,
+                           pass_fds=(report_write,))
+        finally:
+            os.close(report_write)
+        status, wall, peak_kib, cpu = report.read().split()
         errors.seek(0)
         message = errors.read().decode(errors="replace").strip()
-    if int(code) not in (0, 1):  # 1 is a False verdict, a normal answer
+    code = os.waitstatus_to_exitcode(int(status))
+    if code not in (0, 1):  # 1 is a False verdict, a normal answer
         raise RuntimeError(f"{command[0]} ended with status {code}: {message}")
-    return Run(float(wall), float(cpu), int(peak_kb) / 1024.0)
+    return Run(float(wall), float(cpu), int(peak_kib) / 1024.0)
 
 
 def measure(title, command, runs=5, env=None, cpu_target_ms=None):

@@ -5,13 +5,20 @@
 #include <string>
 
 #include "platform/ado/providers/jet_excel/biff/BiffError.h"
+#include "platform/ado/providers/jet_excel/biff/GsfVersion.h"
+#include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::biff {
 namespace {
 
+// Opened once, and kept for the process's life, as a linked library would be.
+void* Library() {
+  static void* const library = dlopen(ZELVIK_GSF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  return library;
+}
+
 GsfLibrary Load() {
-  // Kept for the process's life, as a linked library would be.
-  void* library = dlopen(ZELVIK_GSF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  void* library = Library();
   if (library == nullptr) {
     const char* why = dlerror();
     ThrowUnreadable(std::string("the library that reads .xls files (" ZELVIK_GSF_LIBRARY
@@ -46,6 +53,20 @@ GsfLibrary Load() {
 const GsfLibrary& Gsf() {
   static const GsfLibrary gsf = Load();
   return gsf;
+}
+
+std::string GsfVersion() {
+  try {
+    Gsf();
+  } catch (const Error& error) {
+    return error.Description();
+  }
+  const auto number = [](const char* name) {
+    const auto* value = static_cast<const int*>(dlsym(Library(), name));
+    return value != nullptr ? std::to_string(*value) : std::string("?");
+  };
+  return number("libgsf_major_version") + "." + number("libgsf_minor_version") + "." +
+         number("libgsf_micro_version");
 }
 
 }  // namespace zelvik::ado::excel::biff
