@@ -12,6 +12,7 @@
 
 #include "WorkbookDump.h"
 #include "WorkbookTestSupport.h"
+#include "XmlEventLog.h"
 #include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 #include "support/Testdata.h"
@@ -20,39 +21,7 @@
 namespace zelvik::ado::excel::test {
 namespace {
 
-using xlsx::XmlAttribute;
-using xlsx::XmlAttributes;
-
-// Every event, with runs of text joined as a handler joins them.
-class EventLog : public xlsx::XmlHandler {
- public:
-  void StartElement(std::string_view name, const XmlAttributes& attributes) override {
-    Flush();
-    log_ += "<" + std::string(name);
-    for (const XmlAttribute& attribute : attributes.All()) {
-      log_ += " " + std::string(attribute.localName) + "=[" + std::string(attribute.value) + "]";
-    }
-    log_ += ">\n";
-  }
-  void EndElement(std::string_view name) override {
-    Flush();
-    log_ += "</" + std::string(name) + ">\n";
-  }
-  void Text(std::string_view text) override { text_ += text; }
-
-  std::string Log() {
-    Flush();
-    return log_;
-  }
-
- private:
-  void Flush() {
-    if (!text_.empty()) log_ += "text[" + text_ + "]\n";
-    text_.clear();
-  }
-
-  std::string log_, text_;
-};
+using EventLog = XmlEventLog;
 
 struct Scanned {
   bool read = false;
