@@ -1,6 +1,7 @@
 #include "platform/jet/JetSchema.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ado/Provider.h"
 #include "platform/text/LetterCase.h"
@@ -10,13 +11,26 @@
 namespace zelvik::jet {
 namespace {
 
-// True when restriction `i` is absent or names `value`.
-bool Admits(const std::vector<Variant>& restrictions, size_t i, const std::string& value) {
-  if (i >= restrictions.size()) return true;
-  const Variant& restriction = restrictions[i];
-  if (restriction.IsEmpty() || restriction.IsNull()) return true;
-  return text::UnicodeLower(restriction.ToText()) == text::UnicodeLower(value);
-}
+// A restriction list, each entry lowered once: a source may list thousands
+// of tables, and a check asks for one table's columns at a time.
+class Restrictions {
+ public:
+  explicit Restrictions(const std::vector<Variant>& restrictions) {
+    for (const Variant& restriction : restrictions) {
+      lowered_.push_back(restriction.IsEmpty() || restriction.IsNull()
+                             ? std::nullopt
+                             : std::optional(text::UnicodeLower(restriction.ToText())));
+    }
+  }
+
+  // True when restriction `i` is absent or names `value`.
+  bool Admits(size_t i, const std::string& value) const {
+    return i >= lowered_.size() || !lowered_[i] || *lowered_[i] == text::UnicodeLower(value);
+  }
+
+ private:
+  std::vector<std::optional<std::string>> lowered_;
+};
 
 bool IsLong(int32_t type) {
   return type == ado::adLongVarWChar || type == ado::adLongVarChar || type == ado::adLongVarBinary;
@@ -41,7 +55,7 @@ ado::ColumnInfo Integer(const char* name, int32_t type, int32_t size, uint8_t pr
 }
 
 ado::ResultSet Tables(std::vector<const TableDescription*> tables,
-                      const std::vector<Variant>& restrictions) {
+                      const Restrictions& restrictions) {
   ado::ResultSet result;
   result.columns = {Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"), Text("TABLE_NAME"),
                     Text("TABLE_TYPE"), Text("DESCRIPTION")};
@@ -50,8 +64,8 @@ ado::ResultSet Tables(std::vector<const TableDescription*> tables,
            std::pair(b->TableType(), text::Lowered(b->Name()));
   });
   for (const TableDescription* table : tables) {
-    if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
-        !Admits(restrictions, 2, table->Name()) || !Admits(restrictions, 3, table->TableType())) {
+    if (!restrictions.Admits(0, "") || !restrictions.Admits(1, "") ||
+        !restrictions.Admits(2, table->Name()) || !restrictions.Admits(3, table->TableType())) {
       continue;
     }
     result.rows.push_back({Variant::Null(), Variant::Null(), Variant(table->Name()),
@@ -61,7 +75,7 @@ ado::ResultSet Tables(std::vector<const TableDescription*> tables,
 }
 
 ado::ResultSet Columns(std::vector<const TableDescription*> tables,
-                       const std::vector<Variant>& restrictions) {
+                       const Restrictions& restrictions) {
   ado::ResultSet result;
   result.columns = {Text("TABLE_CATALOG"),
                     Text("TABLE_SCHEMA"),
@@ -75,14 +89,15 @@ ado::ResultSet Columns(std::vector<const TableDescription*> tables,
                     Integer("CHARACTER_OCTET_LENGTH", ado::adBigInt, 8, 19),
                     Integer("NUMERIC_PRECISION", ado::adInteger, 4, 10),
                     Integer("NUMERIC_SCALE", ado::adSmallInt, 2, 5)};
+  // Only the tables asked for are put in order.
+  std::erase_if(tables, [&](const TableDescription* table) {
+    return !restrictions.Admits(0, "") || !restrictions.Admits(1, "") ||
+           !restrictions.Admits(2, table->Name());
+  });
   std::sort(tables.begin(), tables.end(), [](const TableDescription* a, const TableDescription* b) {
     return text::Lowered(a->Name()) < text::Lowered(b->Name());
   });
   for (const TableDescription* table : tables) {
-    if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
-        !Admits(restrictions, 2, table->Name())) {
-      continue;
-    }
     const auto& columns = table->Columns();
     std::vector<size_t> order(columns.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -91,7 +106,7 @@ ado::ResultSet Columns(std::vector<const TableDescription*> tables,
     });
     for (size_t i : order) {
       const ado::ColumnInfo& column = columns[i];
-      if (!Admits(restrictions, 3, column.name)) continue;
+      if (!restrictions.Admits(3, column.name)) continue;
       // Writable, nullable, maybe null; long types are flagged as such.
       int64_t flags =
           0x6A | (IsLong(column.type) ? 0x80 : 0) | (!IsCharacter(column.type) ? 0x10 : 0);
@@ -140,9 +155,9 @@ ado::ResultSet SchemaRowset(std::vector<const TableDescription*> list, int32_t s
                             const std::vector<Variant>& restrictions, const std::string& source) {
   switch (schema) {
     case ado::adSchemaTables:
-      return Tables(std::move(list), restrictions);
+      return Tables(std::move(list), Restrictions(restrictions));
     case ado::adSchemaColumns:
-      return Columns(std::move(list), restrictions);
+      return Columns(std::move(list), Restrictions(restrictions));
     default:
       throw Error(errc::NotImplemented,
                   source + ": schema rowset " + std::to_string(schema) + " is not supported",
