@@ -21,7 +21,7 @@ enum class Setting {
   ReaderProgram,        // ZELVIK_MDB_HELPER; empty: the reader beside the library
   ReaderTimeLimit,      // ZELVIK_MDB_TIME_LIMIT, seconds per request; empty: by file size
   SqlServerOdbcDriver,  // ZELVIK_SQLSERVER_ODBC_DRIVER; FreeTDS
-  WindowBackend,        // ZELVIK_WINDOW_BACKEND, "headless"; empty: the best one available
+  WindowBackend,        // ZELVIK_GUI, "fltk" or "headless"; empty: the best one available
 };
 inline constexpr size_t kSettingCount = 7;
 
