@@ -89,6 +89,19 @@ TEST(RegisterCommandTest, EmptyRegistryIsEmptyAgainAfterUnregister) {
   EXPECT_TRUE(fs::is_empty(registry.Path())) << Snapshot(registry.Path()).begin()->first;
 }
 
+// Like installing the server software, but only where its driver is there.
+TEST(RegisterCommandTest, TheSqlServerKeyComesOnlyWithItsDriver) {
+  constexpr const char* kServerKey = "software\\microsoft\\microsoft sql server\\8.00.000";
+  for (const std::string driver : {"FreeTDS", "No Such Driver"}) {
+    test::TempDir registry;
+    test::ScopedEnv env("ZELVIK_REGISTRY_DIR", registry.Path().string());
+    test::ScopedEnv chosen("ZELVIK_SQLSERVER_ODBC_DRIVER", driver);
+    ASSERT_EQ(RunTool("register").status, 0);
+    EXPECT_EQ(registry::KeyExists(registry::HKEY_LOCAL_MACHINE, kServerKey), driver == "FreeTDS")
+        << driver;
+  }
+}
+
 TEST(RegisterCommandTest, RegistryThatCannotBeWrittenEndsWithAnError) {
   test::TempDir folder;
   auto notADirectory = folder.Write("plain-file", "");

@@ -1,8 +1,5 @@
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "support/AsNobody.h"
 #include "support/ReadFile.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedSetting.h"
@@ -104,13 +102,19 @@ int ProbeLockedKeys() {
   return failures;
 }
 
-TEST_F(RegistryTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
-  fs::permissions(root_.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
-  auto locked = root_ / "HKEY_LOCAL_MACHINE/software/locked";
-  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/software/open");
+TEST(RegistryAccessTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
+  // Another user must reach the registry whatever folder the build sits in.
+  test::TempDir root = test::TempDir::OpenToEveryone();
+  test::ScopedSetting rootSetting(Setting::RegistryDirectory, root.Path().string());
+  auto locked = root / "HKEY_LOCAL_MACHINE/software/locked";
+  fs::create_directories(root / "HKEY_LOCAL_MACHINE/software/open");
   fs::create_directories(locked / "inner");
+  for (const char* open :
+       {"HKEY_LOCAL_MACHINE", "HKEY_LOCAL_MACHINE/software", "HKEY_LOCAL_MACHINE/software/open"}) {
+    fs::permissions(root / open, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  }
   const char* bits = "bit 1 readable, 2 locked, 4 below locked, 8 handles";
   if (getuid() != 0) {
     // Without root, taking the owner's own rights away locks the key.
@@ -121,21 +125,11 @@ TEST_F(RegistryTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
   }
   // Root enters everything: the probe runs in a child that drops to nobody.
   fs::permissions(locked, fs::perms::owner_all);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const passwd* nobody = getpwnam("nobody");
-    if (nobody == nullptr || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-        setuid(nobody->pw_uid) != 0) {
-      _exit(100);
-    }
-    _exit(ProbeLockedKeys());
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << bits;
-  EXPECT_EQ(Probe(HKEY_LOCAL_MACHINE, "software\\locked"), ERROR_SUCCESS);
+  EXPECT_EQ(test::ExitStatusAsNobody(ProbeLockedKeys), 0) << bits;
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\locked", 0, KEY_QUERY_VALUE, &key),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryTest, QueriesValuesAsText) {

@@ -53,10 +53,19 @@ TEST(SettingsTest, OverridesHoldForEveryThread) {
   EXPECT_EQ(seen, "/srv/given");
 }
 
+Progress Step(std::string text, std::string item = {}, int32_t index = 0, int32_t count = 0) {
+  Progress step;
+  step.text = std::move(text);
+  step.item = std::move(item);
+  step.index = index;
+  step.count = count;
+  return step;
+}
+
 TEST(SettingsTest, ProgressReachesTheListenerOnTheReportingThreadAndItsFailureIsDropped) {
   Settings& settings = Settings::Process();
   EXPECT_FALSE(settings.HasProgressCallback());
-  settings.ReportProgress({.text = "nobody listens"});
+  settings.ReportProgress(Step("nobody listens"));
 
   std::vector<std::string> heard;
   std::thread::id listenerThread;
@@ -70,12 +79,12 @@ TEST(SettingsTest, ProgressReachesTheListenerOnTheReportingThreadAndItsFailureIs
   std::thread::id reporter;
   std::thread([&] {
     reporter = std::this_thread::get_id();
-    settings.ReportProgress({.item = "Orders", .index = 2, .count = 5});
+    settings.ReportProgress(Step("", "Orders", 2, 5));
   }).join();
   EXPECT_EQ(listenerThread, reporter);
-  EXPECT_NO_THROW(settings.ReportProgress({.text = "fail"}));
+  EXPECT_NO_THROW(settings.ReportProgress(Step("fail")));
   settings.SetProgressCallback(nullptr);
-  settings.ReportProgress({.text = "after"});
+  settings.ReportProgress(Step("after"));
   EXPECT_EQ(heard, (std::vector<std::string>{"|Orders|2/5", "fail||0/0"}));
 }
 

@@ -9,6 +9,11 @@ namespace zelvik::test {
 class TempDir {
  public:
   TempDir();
+  // In the system's temporary folder instead, open to every user, for a test
+  // whose child process drops to another user: the build tree may sit in a
+  // folder that others cannot enter.
+  static TempDir OpenToEveryone();
+  TempDir(TempDir&& other) noexcept;
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -19,6 +24,7 @@ class TempDir {
   std::filesystem::path Write(const std::string& name, const std::string& content) const;
 
  private:
+  explicit TempDir(const std::filesystem::path& base);
   std::filesystem::path path_;
 };
 

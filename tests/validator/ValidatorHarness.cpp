@@ -62,7 +62,7 @@ Validation ValidatorHarness::Run(const std::string& sourceConn, const std::strin
   validator->SetIsShowForm(showForm);
   validator->InitializePara(sourceConn, sourceType, "zh-CN", document);
   bool verdict = validator->JudgeDataSourceAndTable();
-  return {verdict, Records(*document)};
+  return {verdict, Records(*document), validator->RecordDetails()};
 }
 
 std::string Config(const std::string& facts) { return "<ETL>" + facts + "</ETL>"; }

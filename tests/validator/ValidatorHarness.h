@@ -21,6 +21,7 @@ std::vector<std::string> Records(const xml::Document& document);
 struct Validation {
   bool verdict;
   std::vector<std::string> records;
+  std::vector<std::string> details;  // one per record
 };
 
 // A system directory of its own holding ETLConfig.xml, the marked message

@@ -61,7 +61,9 @@ std::vector<std::string> ProviderNames() {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   std::vector<std::string> names;
-  for (const auto& [folded, entry] : registry.entries) names.push_back(entry.name);
+  for (const auto& [folded, entry] : registry.entries) {
+    if (entry.factory()->IsInstalled()) names.push_back(entry.name);
+  }
   return names;
 }
 
