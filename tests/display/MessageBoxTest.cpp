@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "display/BoxAnswerer.h"
 #include "platform/gui/Backend.h"
 #include "platform/gui/MessageBoxStyle.h"
 #include "support/RegisteredEnvironment.h"
@@ -17,62 +18,12 @@
 namespace zelvik::test {
 namespace {
 
-// What a message box showed before it was answered.
-struct SeenBox {
-  std::string title;
-  gui::Rect area;
-  Image shot;
+class MessageBoxTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    if (OnDisplay()) windows::ShowErrInfoForm::Default().Unload();
+  }
 };
-
-// Answers every message box that appears, from a thread of its own, as a
-// user at the screen would, while the test's thread waits in the box.
-class Answerer {
- public:
-  // Gets the box's window and its size; answers it with clicks or keys.
-  using Answer = std::function<void(uint64_t window, const gui::Rect& area)>;
-
-  explicit Answerer(Answer answer) : thread_([this, answer = std::move(answer)] { Run(answer); }) {}
-  ~Answerer() { Stop(); }
-  // Call once the box's caller has returned.
-  std::vector<SeenBox> Seen() {
-    Stop();
-    return seen_;
-  }
-
- private:
-  void Stop() {
-    done_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  void Run(const Answer& answer) {
-    while (!done_) {
-      const std::vector<uint64_t> boxes = VisibleWindows("MessageBox");
-      if (boxes.empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        continue;
-      }
-      const uint64_t box = boxes.front();
-      SeenBox seen{WindowTitle(box), WindowArea(box), Screenshot(box)};
-      // Mapped is not yet drawn: the buttons show once it is.
-      if (seen.shot.Crop({0, seen.area.height / 2, seen.area.width, seen.area.height / 2})
-              .InkBounds()
-              .width == 0) {
-        continue;
-      }
-      seen_.push_back(seen);
-      answer(box, seen.area);
-      while (!done_ && !VisibleWindows("MessageBox").empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
-  }
-
-  std::atomic<bool> done_ = false;
-  std::vector<SeenBox> seen_;
-  std::thread thread_;
-};
-
-using MessageBoxTest = WindowTest;
 
 enum class Hue { Grey, Red, Blue, Yellow };
 
@@ -102,7 +53,7 @@ TEST_P(MessageBoxStyleTest, ShowsTheStylesIconAndButtonsAndGivesTheUsersAnswer) 
   const StyleCase& c = GetParam();
   const size_t count = c.captions.size();
   const int dpi = Dpi();
-  Answerer answerer([&](uint64_t box, const gui::Rect& area) {
+  BoxAnswerer answerer([&](uint64_t box, const gui::Rect& area) {
     if (c.clicked < 0) {
       PressKey(box, c.key);
       return;
@@ -159,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StyleCase>& info) { return info.param.name; });
 
 TEST_F(MessageBoxTest, ErrorListOfAResultDatabaseThatDoesNotOpenShowsOneBox) {
-  Answerer answerer([&](uint64_t box, const gui::Rect&) { PressKey(box, "Return"); });
+  BoxAnswerer answerer([&](uint64_t box, const gui::Rect&) { PressKey(box, "Return"); });
   support::SetResultConnectionString("Provider=SQLite;Data Source=/nonexistent/zelvik/result.db");
   windows::ShowErrInfoForm& form = windows::ShowErrInfoForm::Default();
   form.ShowErrors();
@@ -169,7 +120,6 @@ TEST_F(MessageBoxTest, ErrorListOfAResultDatabaseThatDoesNotOpenShowsOneBox) {
   EXPECT_EQ(HueOf(seen[0].shot.Crop(gui::MessageBoxIconArea(Dpi())).Average()), Hue::Red);
   EXPECT_TRUE(form.IsVisible());
   EXPECT_TRUE(form.List1.Items().empty());
-  form.Unload();
 }
 
 }  // namespace

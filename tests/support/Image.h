@@ -58,8 +58,10 @@ double InkMismatch(const Image& first, const Image& second);
 // the font file at `pixels`, both cut to their ink.
 double TextMismatch(const Image& drawn, const std::string& text,
                     const std::filesystem::path& fontFile, int pixels);
-// Measured under Xvfb: a caption and its reference differ by 0.2 and less;
-// other texts, and Chinese drawn as empty boxes, by 0.65 and more.
-inline constexpr double kSameText = 0.45;
+// Measured under Xvfb: a caption and its reference differ by 0.2 and less,
+// texts that differ in one digit by 0.17 or so (which only the nearest of
+// the candidates tells apart), other texts by 0.3 and more, and Chinese
+// drawn as empty boxes by 0.7.
+inline constexpr double kSameText = 0.3;
 
 }  // namespace zelvik::test

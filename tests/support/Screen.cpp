@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "support/RegisteredEnvironment.h"
 #include "support/TempDir.h"
@@ -113,6 +115,15 @@ void PressKey(uint64_t window, const std::string& key) {
   const Command pressed =
       RunCommand("xdotool mousemove --window " + Id(window) + " 2 2 key " + ShellQuoted(key));
   EXPECT_EQ(pressed.status, 0);
+}
+
+bool WaitUntil(const std::function<bool()>& done, const std::string& what) {
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ADD_FAILURE() << "never came: " << what;
+  return false;
 }
 
 std::filesystem::path ChineseFontFile() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ Image Screenshot(uint64_t window);
 // sent to the server as a user's would be.
 void Click(uint64_t window, int x, int y);
 void PressKey(uint64_t window, const std::string& key);
+
+// Waits, a little at a time and twenty seconds at the most, until `done`
+// holds, for what another process shows; fails the test with `what` when
+// it never does.
+bool WaitUntil(const std::function<bool()>& done, const std::string& what);
 
 // The font file that fontconfig gives for Chinese sans-serif text, which the
 // window tests take as the reference for how captions must look.

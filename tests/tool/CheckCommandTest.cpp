@@ -6,6 +6,7 @@
 
 #include "entry/ProviderKeys.h"
 #include "platform/registry/Registry.h"
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SqliteFile.h"
@@ -15,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kResultTable =
-    "CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT, TableName TEXT, ColumnName TEXT, "
-    "ErrInfo TEXT);";
-const std::string kFaulty =
-    "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
-    "sourcetype=\"CHAR\" isnull=\"0\" length=\"15\"/></fact><fact OuterSourcetable=\"Gone\"/>"
-    "<fact OuterSourcetable=\"Lost\"/></ETL>";
-const std::string kMatching =
-    "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Id\" "
-    "sourcetype=\"INT\" isnull=\"1\" length=\"\"/></fact></ETL>";
 const std::string kRegionRecord =
     "{\"Type\": \"C\", \"TypeValue\": \"\", \"TableName\": \"Orders\", \"ColumnName\": "
     "\"Region\", \"ErrInfo\": \"<S00099>Orders<00015>Region<00042>\"";
@@ -37,10 +28,8 @@ class CheckCommandTest : public testing::Test {
     for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
       registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
     }
-    CreateSqliteFile(dir_ / "source.db",
-                     "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                     "INSERT INTO Orders VALUES (1, NULL);");
-    dir_.Write("system/ETLConfig.xml", kFaulty);
+    CreateSqliteFile(dir_ / "source.db", kSampleOrders);
+    dir_.Write("system/ETLConfig.xml", kFaultySample);
   }
 
   std::string Result() const { return "Provider=SQLite;Data Source=" + ResultFile().string(); }
@@ -124,18 +113,19 @@ TEST_P(CheckStatusTest, ExitStatusTellsWhatKindOfAnswerItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CheckStatusTest,
     testing::Values(
-        StatusCase{"Matches", kMatching, "1", "", 0, "{\"verdict\": true, \"errors\": []}\n", ""},
-        StatusCase{"ProviderMissing", kMatching, "3", "", 3,
+        StatusCase{"Matches", kMatchingSample, "1", "", 0, "{\"verdict\": true, \"errors\": []}\n",
+                   ""},
+        StatusCase{"ProviderMissing", kMatchingSample, "3", "", 3,
                    "{\"verdict\": false, \"errors\": [{\"Type\": \"P\", \"TypeValue\": \"3\"", ""},
         StatusCase{"ConfigurationMissing", "", "1", "", 3,
                    "{\"verdict\": false, \"errors\": [{\"Type\": \"S\", \"TypeValue\": \"file\"",
                    ""},
-        StatusCase{"ResultTableMissing", kFaulty, "1", "CREATE TABLE Other (x);", 3,
+        StatusCase{"ResultTableMissing", kFaultySample, "1", "CREATE TABLE Other (x);", 3,
                    "{\"verdict\": false, \"errors\": []}\n",
                    "cannot read the stored records back: "},
         // Only the rows before the failing insert stay: not this run's records.
-        StatusCase{"ThirdInsertFails", kFaulty, "1",
-                   std::string(kResultTable) +
+        StatusCase{"ThirdInsertFails", kFaultySample, "1",
+                   std::string(kSampleResultTable) +
                        "CREATE TRIGGER Full BEFORE INSERT ON Zelvik_ErrInfo WHEN (SELECT COUNT(*) "
                        "FROM Zelvik_ErrInfo) >= 2 BEGIN SELECT RAISE(ABORT, 'table full'); END;",
                    3, "{\"verdict\": false, \"errors\": [" + kRegionRecord + "}, {",
