@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/Screen.h"
 #include "support/SqliteFile.h"
@@ -86,17 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SilentCheckTest, LoadsNeitherX11NorFltkEvenWithADisplay) {
   if (TestDisplay().empty()) GTEST_SKIP() << kNoTestDisplay;
   RegisteredEnvironment environment;
+  InstallEveryProvider();
   TempDir dir;
-  CreateSqliteFile(dir / "shop.db", "CREATE TABLE Orders (Id INTEGER);");
-  dir.Write("system/ETLConfig.xml", "<ETL><fact OuterSourcetable=\"Orders\"></fact></ETL>");
-  const Loaded validate = RunWatchingLibraries(
-      environment.CommandPrefix() + ShellQuoted(ZELVIK_TOOL) + " validate --source " +
-          ShellQuoted("S;Data Source=" + (dir / "shop.db").string()) + " --type 1 --system-dir " +
-          ShellQuoted((dir / "system").string()) + " >/dev/null",
+  CreateSqliteFile(dir / "source.db", kSampleOrders);
+  dir.Write("system/ETLConfig.xml", kFaultySample);
+  const Loaded check = RunWatchingLibraries(
+      environment.CommandPrefix() + ShellQuoted(ZELVIK_TOOL) + " check --result " +
+          ShellQuoted("Provider=SQLite;Data Source=" + (dir / "result.db").string()) +
+          " --source " + ShellQuoted("S;Data Source=" + (dir / "source.db").string()) +
+          " --type 1 --system-dir " + ShellQuoted((dir / "system").string()) + " >/dev/null",
       TestDisplay(), std::nullopt);
-  EXPECT_EQ(validate.run.status, 0);
-  EXPECT_FALSE(validate.x11);
-  EXPECT_FALSE(validate.fltk);
+  EXPECT_EQ(check.run.status, 1);
+  EXPECT_FALSE(check.x11);
+  EXPECT_FALSE(check.fltk);
 }
 
 }  // namespace

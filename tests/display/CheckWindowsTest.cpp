@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "display/BoxAnswerer.h"
-#include "entry/ProviderKeys.h"
 #include "entry/ZelvikDll.h"
 #include "platform/gui/Backend.h"
-#include "platform/registry/Registry.h"
 #include "runtime/Settings.h"
 #include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
@@ -38,9 +36,7 @@ class CheckWindowsTest : public WindowTest {
     // until the test ends: the commands the test runs and this process
     // share it.
     environment_.emplace();
-    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-    }
+    InstallEveryProvider();
     CreateSqliteFile(dir_ / "source.db", kSampleOrders);
   }
 
@@ -204,9 +200,7 @@ TEST_F(CheckWindowsTest, ProgressWindowShowsEachTextWhileTheCheckRuns) {
 
 TEST(CheckWithoutDisplayTest, ShowRunsHeadlessAndReturnsAtOnce) {
   RegisteredEnvironment environment;
-  for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-    registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-  }
+  InstallEveryProvider();
   TempDir dir;
   CreateSqliteFile(dir / "source.db", kSampleOrders);
   dir.Write("system/ETLConfig.xml", kFaultySample);

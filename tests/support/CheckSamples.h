@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "entry/ProviderKeys.h"
+#include "platform/registry/Registry.h"
+
 // What the tests of `zelvik check` run on: a desktop database source with
 // Orders (Id INTEGER, Region VARCHAR(15)) whose one row has no Region, two
 // configurations for it, and the result table as a host makes it.
@@ -20,5 +23,13 @@ inline const std::string kFaultySample =
 inline const std::string kMatchingSample =
     "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Id\" "
     "sourcetype=\"INT\" isnull=\"1\" length=\"\"/></fact></ETL>";
+
+// Writes the keys that the provider probe finds for every source type into
+// the registry that the settings name.
+inline void InstallEveryProvider() {
+  for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
+    registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
+  }
+}
 
 }  // namespace zelvik::test

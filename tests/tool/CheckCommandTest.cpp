@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/ProviderKeys.h"
-#include "platform/registry/Registry.h"
 #include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
@@ -25,9 +23,7 @@ const std::string kRegionRecord =
 class CheckCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-    }
+    InstallEveryProvider();
     CreateSqliteFile(dir_ / "source.db", kSampleOrders);
     dir_.Write("system/ETLConfig.xml", kFaultySample);
   }
