@@ -147,7 +147,9 @@ TEST_F(CheckWindowsTest, ResultTableThatCannotBeReadShowsOneBoxBeforeTheList) {
   EXPECT_EQ(run.status, 3) << run.err;
 }
 
-// A host's own windows can show the check's progress as it goes.
+// Each progress text is drawn as the check comes to it, although the check
+// keeps the thread; a press on the button meanwhile waits for the check to
+// end instead of closing the window under it.
 TEST_F(CheckWindowsTest, ProgressWindowShowsEachTextWhileTheCheckRuns) {
   const std::string book = (dir_ / "regions.xlsx").string();
   const Command made = RunCommand(
@@ -172,6 +174,7 @@ TEST_F(CheckWindowsTest, ProgressWindowShowsEachTextWhileTheCheckRuns) {
     if (step.text.empty()) return;
     texts.push_back(step.text);
     shots.push_back(Screenshot(OnlyWindow("MessageForm")).Crop(label));
+    if (texts.size() == 1) PressButton(form, "btnClose");
   });
   auto object = MakeRef<entry::ZelvikDll>();
   const bool verdict = object->Zelvik(Result(), "S;Data Source=" + book, 2, "zh-CN");
@@ -191,9 +194,8 @@ TEST_F(CheckWindowsTest, ProgressWindowShowsEachTextWhileTheCheckRuns) {
       }
     }
   }
-  // The last text stays until the user closes the window.
+  // The press is handled once the host runs the event loop.
   EXPECT_TRUE(form.IsVisible());
-  PressButton(form, "btnClose");
   gui::RunUntilNoFormVisible();
   EXPECT_FALSE(form.IsLoaded());
 }

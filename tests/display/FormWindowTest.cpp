@@ -71,6 +71,7 @@ void ExpectShows(const Image& drawn, const std::vector<std::string>& candidates,
   }
 }
 
+// Both at once, modeless, neither owning the other.
 TEST_F(FormWindowTest, WindowsAppearWithTheStoredSizeAndCaptionAtTheDisplaysDpi) {
   EXPECT_EQ(gui::CurrentBackend().Name(), "fltk");
   EXPECT_EQ(gui::CurrentBackend().Dpi(), Dpi());
@@ -82,6 +83,7 @@ TEST_F(FormWindowTest, WindowsAppearWithTheStoredSizeAndCaptionAtTheDisplaysDpi)
     const uint64_t window = OnlyWindow(form->Layout().name);
     EXPECT_EQ(WindowArea(window), gui::ToPixels(form->Layout().clientArea, Dpi()));
     EXPECT_EQ(WindowTitle(window), form->Layout().caption);
+    EXPECT_FALSE(HasOwner(window));
   }
   EXPECT_EQ(WindowTitle(OnlyWindow("ShowErrInfoForm")), "错误信息");
 }

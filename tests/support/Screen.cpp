@@ -96,6 +96,12 @@ std::string WindowTitle(uint64_t window) {
   return Trimmed(RunCommand("xdotool getwindowname " + Id(window)).out);
 }
 
+bool HasOwner(uint64_t window) {
+  // "WM_TRANSIENT_FOR(WINDOW): window id # 0x…", or "…:  not found."
+  return RunCommand("xprop -id " + Id(window) + " WM_TRANSIENT_FOR").out.find("window id") !=
+         std::string::npos;
+}
+
 Image Screenshot(uint64_t window) {
   TempDir scratch;
   const std::string file = (scratch / "shot.ppm").string();
