@@ -24,6 +24,7 @@ class CheckRunHarness {
   CheckRunHarness();
 
   const TempDir& Dir() const { return dir_; }
+  const RegisteredEnvironment& Environment() const { return environment_; }
   // Writes the provider keys that the probe finds for these source types.
   void InstallProviders(const std::vector<std::string>& sourceTypes) const;
   void WriteConfig(const std::string& facts) const;
@@ -41,6 +42,15 @@ class CheckRunHarness {
   TempDir dir_;
   ScopedSetting systemDirectory_;
 };
+
+// As on a thread that has shown nothing: both windows unloaded, no
+// module-wide result connection string, no message box remembered.
+void ForgetWindows();
+
+// A configured column, and a fact holding such columns.
+std::string Field(const std::string& column, const std::string& type, const std::string& isNull,
+                  const std::string& length);
+std::string Fact(const std::string& table, const std::string& fields);
 
 // The records of the last run as Type|TypeValue|TableName|ColumnName|ErrInfo.
 std::vector<std::string> RunRows(const entry::ZelvikDll& object);
