@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gui/Backend.h"
+#include "support/ErrorOf.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/Screen.h"
 #include "support/SqliteFile.h"
@@ -86,6 +88,23 @@ TEST_F(FormWindowTest, WindowsAppearWithTheStoredSizeAndCaptionAtTheDisplaysDpi)
     EXPECT_FALSE(HasOwner(window));
   }
   EXPECT_EQ(WindowTitle(OnlyWindow("ShowErrInfoForm")), "错误信息");
+}
+
+// FLTK serves one thread: the one that opened the display.
+TEST_F(FormWindowTest, OtherThreadsGetHeadlessWindows) {
+  MessageForm::Default().Show();
+  std::string forced;
+  std::string chosen;
+  std::thread([&] {
+    forced = ErrorOf([] { gui::CurrentBackend(); }).Description();
+    ScopedSetting automatic(Setting::WindowBackend, std::nullopt);
+    ScopedEnv unset("ZELVIK_GUI", std::nullopt);
+    chosen = gui::CurrentBackend().Name();
+    MessageForm::Default().Show();
+  }).join();
+  EXPECT_NE(forced.find("belong to the thread that opened it"), std::string::npos) << forced;
+  EXPECT_EQ(chosen, "headless");
+  EXPECT_EQ(VisibleWindows("MessageForm").size(), 1u);
 }
 
 TEST_F(FormWindowTest, ChineseCaptionsAreDrawnWithAChineseFont) {
