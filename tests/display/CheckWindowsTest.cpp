@@ -9,7 +9,6 @@
 #include "display/BoxAnswerer.h"
 #include "entry/ZelvikDll.h"
 #include "platform/gui/Backend.h"
-#include "runtime/Settings.h"
 #include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
@@ -18,6 +17,7 @@
 #include "support/TempDir.h"
 #include "windows/MessageForm.h"
 #include "windows/ShowErrInfoForm.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::test {
 namespace {

@@ -7,10 +7,14 @@
 #include <mutex>
 #include <thread>
 
+#include "runtime/InstalledTree.h"
+
 namespace zelvik::gui {
 namespace {
 
 void Anchor() {}
+
+constexpr const char* kModuleFile = "libzelvik-gui-fltk.so";
 
 struct Opened {
   Backend* backend = nullptr;
@@ -18,13 +22,18 @@ struct Opened {
   std::thread::id owner;
 };
 
-// Beside libzelvik-runtime.so, in the build tree as where it is installed.
+// With the maker's module in an installed tree; beside libzelvik-runtime.so
+// in the build tree.
 std::filesystem::path ModulePath() {
+  if (auto modules =
+          FindInstalledFolder(InstalledFolder::Modules, reinterpret_cast<void*>(&Anchor))) {
+    return *modules / kModuleFile;
+  }
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&Anchor), &info) == 0 || info.dli_fname == nullptr) {
-    return "libzelvik-gui-fltk.so";
+    return kModuleFile;
   }
-  return std::filesystem::path(info.dli_fname).parent_path() / "libzelvik-gui-fltk.so";
+  return std::filesystem::path(info.dli_fname).parent_path() / kModuleFile;
 }
 
 Opened Open() {

@@ -22,15 +22,6 @@ constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
               kProvider);
 }
 
-// Access files carry their engine's name at bytes 4 to 19.
-bool HasJetHeader(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char header[19] = {};
-  if (!file.read(header, sizeof header)) return false;
-  const std::string_view name(header + 4, 15);
-  return name == "Standard Jet DB" || name == "Standard ACE DB";
-}
-
 class JetOleDbProvider : public Provider {
  public:
   std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) override {
@@ -53,5 +44,14 @@ class JetOleDbProvider : public Provider {
 }  // namespace
 
 std::unique_ptr<Provider> MakeJetOleDbProvider() { return std::make_unique<JetOleDbProvider>(); }
+
+// Access files carry their engine's name at bytes 4 to 19.
+bool HasJetHeader(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char header[19] = {};
+  if (!file.read(header, sizeof header)) return false;
+  const std::string_view name(header + 4, 15);
+  return name == "Standard Jet DB" || name == "Standard ACE DB";
+}
 
 }  // namespace zelvik::ado
