@@ -1,10 +1,8 @@
 #include "support/Screen.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -23,17 +21,6 @@ std::string Trimmed(std::string text) {
 std::string Id(uint64_t window) { return std::to_string(window); }
 
 }  // namespace
-
-Command RunCommand(const std::string& command) {
-  Command run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 std::string TestDisplay() {
   const char* display = std::getenv("ZELVIK_TEST_DISPLAY");

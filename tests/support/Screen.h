@@ -11,17 +11,11 @@
 
 #include "platform/gui/Layout.h"
 #include "support/Image.h"
+#include "support/RunTool.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedSetting.h"
 
 namespace zelvik::test {
-
-struct Command {
-  int status = -1;
-  std::string out;
-};
-// Runs a shell command; standard error passes through.
-Command RunCommand(const std::string& command);
 
 // The X display that scripts/test starts for the window tests
 // (ZELVIK_TEST_DISPLAY), or empty when there is none.

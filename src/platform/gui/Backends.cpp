@@ -5,8 +5,8 @@
 #include "platform/gui/Backend.h"
 #include "platform/gui/DisplayModule.h"
 #include "platform/gui/Headless.h"
-#include "zelvik/Settings.h"
 #include "zelvik/Error.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::gui {
 namespace {
