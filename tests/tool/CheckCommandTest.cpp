@@ -185,6 +185,23 @@ TEST_F(CheckCommandTest, ResultDatabaseThatNeverOpensIsAnErrorAndJsonSaysWhy) {
   EXPECT_EQ((run.out + run.err).find(secret), std::string::npos);
 }
 
+// A result database at the file size limit: the write fails as any failed
+// write does, instead of the command being killed half way through it.
+TEST_F(CheckCommandTest, ResultDatabaseAtTheFileSizeLimitFailsTheWrite) {
+  ASSERT_EQ(Run(Args("text")).status, 1);
+  std::string facts;
+  for (int i = 0; i < 400; ++i)
+    facts += "<fact OuterSourcetable=\"Missing" + std::to_string(i) + "\"/>";
+  dir_.Write("system/ETLConfig.xml", "<ETL>" + facts + "</ETL>");
+  // The shell counts the limit in 512-byte blocks: the file may not grow.
+  const auto blocks = std::to_string(fs::file_size(ResultFile()) / 512);
+  ToolRun run =
+      RunTool("ulimit -f " + blocks + "; " + environment_.CommandPrefix(), Args("json"), dir_);
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(Json::parse(run.out)["verdict"], false);
+  EXPECT_NE(run.err.find("the result write failed: "), std::string::npos) << run.err;
+}
+
 TEST_F(CheckCommandTest, JsonIsValidUtf8WhateverBytesAFileNameHolds) {
   const std::string latin1Name = "caf\xE9.db";
   ToolRun run = Run({"check", "--result", Result(), "--source",
