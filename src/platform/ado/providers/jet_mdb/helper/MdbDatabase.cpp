@@ -28,7 +28,10 @@ MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
   if (handle_ == nullptr) refuse("it is not an Access database file or it is damaged");
   const bool jet3 = handle_->f->jet_version == MDB_VER_JET3;
   text_ = std::make_unique<TextDecoder>(jet3);
-  file_ = {handle_, text_.get(), jet3 ? 1 : 2};
+  const PageFormat format{static_cast<size_t>(handle_->fmt->pg_size),
+                          handle_->fmt->row_count_offset, handle_->fmt->tab_usage_map_offset};
+  file_ = {handle_, text_.get(), jet3 ? 1 : 2, format,
+           static_cast<uint32_t>(fileBytes_ / handle_->fmt->pg_size)};
   try {
     ReadCatalogue();
   } catch (const Error& e) {
@@ -102,9 +105,10 @@ void MdbDatabase::AddAllTables() {
       const bool system = (static_cast<uint32_t>(entry->flags) & kSystemObjectFlags) != 0;
       try {
         readTables_.push_back(std::make_shared<MdbTable>(file_, entry, system));
-      } catch (const Error&) {
-        // A table whose definition is damaged stays out; queries on the
-        // rest still run.
+      } catch (const Error& e) {
+        // A table whose definition is damaged stays out, so that queries on
+        // the rest still run; one that names it learns why it is missing.
+        unreadableTables_.push_back({entry->object_name, e.Description()});
       }
     }
   }
@@ -150,8 +154,13 @@ void MdbDatabase::AddSavedQueries() {
   unreadableQueries_ = mdb::AddSavedQueries(Engine(), queryDefinitions_.get(), queries_);
 }
 
-void MdbDatabase::RefuseUnreadableQuery(const std::string& sql) const {
+void MdbDatabase::RefuseUnreadable(const std::string& sql) const {
   const std::string folded = CaseFolded(sql);
+  for (const UnreadableQuery& table : unreadableTables_) {
+    if (folded.find(CaseFolded(text::BracketedName(table.name))) != std::string::npos) {
+      throw Error(errc::DataAccess, table.reason, kProvider);
+    }
+  }
   for (const UnreadableQuery& query : unreadableQueries_) {
     if (folded.find(CaseFolded(text::BracketedName(query.name))) == std::string::npos) continue;
     throw Error(
@@ -183,7 +192,7 @@ ado::ResultSet MdbDatabase::Execute(const std::string& sql,
     return WithAllTablesOnDemand(
         [&](jet::JetDatabase& engine) { return engine.Execute(sql, parameters); });
   } catch (const Error& e) {
-    if (e.Number() == errc::NoSuchTable) RefuseUnreadableQuery(sql);
+    if (e.Number() == errc::NoSuchTable) RefuseUnreadable(sql);
     throw;
   }
 }

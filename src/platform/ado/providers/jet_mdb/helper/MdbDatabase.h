@@ -50,8 +50,9 @@ class MdbDatabase {
   // The saved queries become views when a statement names something that
   // no table is: their definitions cost nothing until then.
   void AddSavedQueries();
-  // Fails clearly when `sql` names a saved query that cannot be read.
-  void RefuseUnreadableQuery(const std::string& sql) const;
+  // Fails clearly when `sql` names a table or saved query that cannot be
+  // read.
+  void RefuseUnreadable(const std::string& sql) const;
   template <typename Run>
   ado::ResultSet WithAllTablesOnDemand(Run run);
 
@@ -71,6 +72,7 @@ class MdbDatabase {
   bool allTablesAdded_ = false;  // to the engine as it is now
   bool savedQueriesAdded_ = false;
   std::vector<UnreadableQuery> unreadableQueries_;
+  std::vector<UnreadableQuery> unreadableTables_;  // reason: the whole description
   std::unique_ptr<jet::JetDatabase> engine_;
 };
 

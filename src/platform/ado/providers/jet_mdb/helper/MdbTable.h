@@ -8,26 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "helper/TextDecoder.h"
+#include "helper/MdbPages.h"
 #include "platform/jet/JetTable.h"
 
 namespace zelvik::ado::mdb {
-
-// What the tables of one file share: libmdb's handle, whose one page
-// buffer every open scan reloads with its own page before it reads, and
-// the text decoder.
-struct MdbFileContext {
-  MdbHandle* handle = nullptr;
-  TextDecoder* text = nullptr;
-  int characterWidth = 2;
-};
 
 // One table of an Access file as a source of the Jet SQL engine. Rows are
 // read with their null flags, so NULL and '' stay apart; only the columns
 // a query uses are decoded.
 class MdbTable : public jet::Table {
  public:
-  // Reads the table definition; fails with a zelvik::Error when it cannot.
+  // Reads the table definition; fails with a zelvik::Error when it cannot,
+  // or when a page it needs is missing or of the wrong kind.
   MdbTable(MdbFileContext& file, MdbCatalogEntry* entry, bool systemTable);
   ~MdbTable() override;
 
@@ -46,6 +38,7 @@ class MdbTable : public jet::Table {
   MdbFileContext& file_;
   MdbCatalogEntry* entry_;
   MdbTableDef* definition_ = nullptr;
+  std::string usageMap_;
   mutable std::vector<MdbTableDef*> idle_;  // definitions no scan holds
   std::string name_;
   std::vector<ado::ColumnInfo> columns_;
