@@ -1,3 +1,4 @@
+#include "platform/ado/ConnectionString.h"
 #include "support/modGlobal.h"
 #include "validator/MessageKeys.h"
 #include "validator/StringFunctions.h"
@@ -13,6 +14,11 @@ std::string PieceValue(const std::vector<std::string>& pieces, size_t index) {
   return Piece(Split(Piece(pieces, index), '='), 1);
 }
 
+// A piece that starts with a brace or a quote would otherwise run on into
+// the keys after it, hiding a password from the descriptions or naming
+// another provider.
+std::string Written(const std::string& value) { return ado::ConnectionString::Value(value); }
+
 }  // namespace
 
 void ValidateDataSource::BuildConnectionString() {
@@ -23,17 +29,20 @@ void ValidateDataSource::BuildConnectionString() {
       SourceDatabase_ = PieceValue(pieces, 2);
       std::string user = PieceValue(pieces, 3);
       std::string password = PieceValue(pieces, 4);
-      SourceConnString_ = "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + user +
-                          ";Password=" + password + ";Initial Catalog=" + SourceDatabase_ +
-                          ";Data Source=" + SourceServer_;
+      SourceConnString_ =
+          "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + Written(user) +
+          ";Password=" + Written(password) + ";Initial Catalog=" + Written(SourceDatabase_) +
+          ";Data Source=" + Written(SourceServer_);
     } else if (SourceTypeInput_ == "1") {
       SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1);
-      SourceConnString_ = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + SourceDatabase_ +
-                          ";Mode=ReadWrite;Persist Security Info=False";
+      SourceConnString_ =
+          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Written(SourceDatabase_) +
+          ";Mode=ReadWrite;Persist Security Info=False";
     } else if (SourceTypeInput_ == "2") {
       SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1);
-      SourceConnString_ = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + SourceDatabase_ +
-                          ";Extended Properties=Excel 8.0;";
+      SourceConnString_ =
+          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Written(SourceDatabase_) +
+          ";Extended Properties=Excel 8.0;";
     } else {
       CreateErrorInfoNode("S", "para", "", "", support::GetResString(keys::SourceTypeUnknown));
       SourceConnString_.clear();

@@ -46,8 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT COUNT(*) FROM msysobjects WHERE Type = 1 AND Flags = 0",
                   {},
                   0},
+        // Split so that the three question marks are not read as a trigraph.
         CountCase{"mdb/weirdObjectNames.mdb",
-                  "SELECT COUNT(*) FROM msysobjects WHERE name = '19 MB 01 BEZAHLT ???'",
+                  "SELECT COUNT(*) FROM msysobjects WHERE name = '19 MB 01 BEZAHLT ??"
+                  "?'",
                   {},
                   1},
         CountCase{"mdb/badDb.accdb",

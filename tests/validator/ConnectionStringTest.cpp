@@ -75,6 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        "Sales",
                        {}},
+        // Unbraced, the user's brace would swallow the password key and the
+        // password would show in every description of the connection.
+        ConnectionCase{"PieceStartingWithBraceOrQuoteIsBraced",
+                       "0",
+                       "S;a={srv;b=\"db;c={u;d=p}",
+                       "Provider=SQLOLEDB.1;Persist Security Info=False;User ID={{u};Password=p}"
+                       ";Initial Catalog={\"db};Data Source={{srv}",
+                       "{srv",
+                       "\"db",
+                       {}},
+        ConnectionCase{"FilePathStartingWithQuoteIsBraced",
+                       "1",
+                       "S;Data Source='/d/a.mdb",
+                       std::string(kJet) + "{'/d/a.mdb};Mode=ReadWrite;Persist Security Info=False",
+                       "",
+                       "'/d/a.mdb",
+                       {}},
         ConnectionCase{"ServerDescriptionTooShortKeepsEarlierPieces",
                        "0",
                        "S;a=srv;b=db;c=u",

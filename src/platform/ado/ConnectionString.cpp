@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/text/LetterCase.h"
+#include "platform/text/SqlText.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
@@ -111,6 +112,15 @@ std::string ConnectionString::WithoutPassword() const {
     text += value;
   }
   return text;
+}
+
+std::string ConnectionString::Value(std::string_view value) {
+  size_t first = value.find_first_not_of(" \t");
+  if (first == std::string_view::npos ||
+      std::string_view("{\"'").find(value[first]) == std::string_view::npos) {
+    return std::string(value);
+  }
+  return text::Enclosed(value, '{', '}');
 }
 
 }  // namespace zelvik::ado

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,12 @@ class ConnectionString {
   void Set(const std::string& key, std::string value);
   // The pairs as key=value text, without any password (for messages).
   std::string WithoutPassword() const;
+
+  // A value as it must be written for Parse to read it back unchanged: one
+  // that starts with a brace or a quote is braced, anything else stays as
+  // it is. (A value cannot hold ";" unbraced either; callers that split on
+  // ";" never have one.)
+  static std::string Value(std::string_view value);
 
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;

@@ -110,12 +110,13 @@ std::string FormatOleDate(double oleDate) {
   int64_t month = mp < 10 ? mp + 3 : mp - 9;
   int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
 
-  char date[32];
-  std::snprintf(date, sizeof date, "%04lld-%02lld-%02lld", static_cast<long long>(year),
-                static_cast<long long>(month), static_cast<long long>(day));
-  char time[16];
-  std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  // Sized for any 64-bit year, so the text is never cut.
+  char date[48];
+  std::snprintf(date, sizeof date, "%04lld-%02d-%02d", static_cast<long long>(year),
+                static_cast<int>(month), static_cast<int>(day));
+  char time[48];
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
   if (seconds == 0) return date;
   if (days == 0) return time;
   return std::string(date) + " " + time;
