@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,13 +243,33 @@ TEST(SqliteJetFileOpen, UnusableFilesFailClearly) {
       {dir.Write("empty.db", ""), "not a database file"},
       {dir.Write("garbage.db", "this is plain text, not a database at all"), "not a database file"},
       {dir.Write("damaged.db", damaged), "malformed"},
-      {dir.Path(), "not a database file"},
+      {dir.Path(), "it is a directory"},
   };
   for (const Case& c : cases) {
     Error error = OpenError(JetString(c.path));
     EXPECT_NE(error.Description().find(c.path.string()), std::string::npos) << error.Description();
     EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
     EXPECT_NE(error.Description().find("Microsoft.Jet.OLEDB.4.0"), std::string::npos);
+  }
+}
+
+// Were these opened like files, a FIFO would block the open and a device
+// would be read without end.
+TEST(FileProviders, RefuseWhatIsNoRegularFileWithoutWaiting) {
+  TempDir dir;
+  const auto fifo = dir / "source.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+    for (const std::string& connection :
+         {JetString(path), JetString(path) + ";Extended Properties=Excel 8.0",
+          "Provider=SQLite;Data Source=" + path.string()}) {
+      const std::string description = OpenError(connection).Description();
+      EXPECT_NE(description.find("'" + path.string() +
+                                 "' cannot be opened: it is not a regular "
+                                 "file"),
+                std::string::npos)
+          << connection << ": " << description;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"text", Testdata("broken/too_small.xls"), "not an Access database"},
         FailureCase{"workbook", Testdata("xls/datasets.xls"), "not an Access database"},
         FailureCase{"missing", Testdata("mdb/no-such-file.mdb"), "does not exist"},
-        FailureCase{"directory", Testdata("mdb"), "is a directory"}));
+        FailureCase{"directory", Testdata("mdb"), "is a directory"},
+        FailureCase{"device", "/dev/zero", "it is not a regular file"}));
+
+// The reader's own open must not wait for a writer either.
+TEST(MdbOpenFailure, FifoIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const auto fifo = dir / "source.mdb";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_NE(OpenFailure(fifo.string()).find("it is not a regular file"), std::string::npos);
+  EXPECT_TRUE(NoChildLeft());
+}
 
 TEST(MdbOpenFailure, MadeUpFiles) {
   TempDir dir;

@@ -1,11 +1,6 @@
 #include "platform/ado/providers/sqlite/SqliteFile.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
+#include "platform/file/RegularFile.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::sqlite {
@@ -22,18 +17,20 @@ constexpr char kHeader[] = "SQLite format 3";  // and its closing zero byte
 
 }  // namespace
 
-bool HasSqliteHeader(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char header[sizeof kHeader] = {};
-  return file.read(header, sizeof header) && std::memcmp(header, kHeader, sizeof kHeader) == 0;
+bool HasSqliteHeader(std::string_view head) {
+  return head.substr(0, sizeof kHeader) == std::string_view(kHeader, sizeof kHeader);
 }
 
 SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string& provider) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) Fail(provider, path, std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) Fail(provider, path, "it is not a regular file");
-  if (info.st_size == 0) Fail(provider, path, "the file is empty");
-  if (!HasSqliteHeader(path)) Fail(provider, path, "it is not an SQLite database");
+  try {
+    const file::RegularFile file(path);
+    if (file.Size() == 0) Fail(provider, path, "the file is empty");
+    if (!HasSqliteHeader(file.ReadHead(sizeof kHeader))) {
+      Fail(provider, path, "it is not an SQLite database");
+    }
+  } catch (const file::FileRefused& e) {
+    Fail(provider, path, e.what());
+  }
 
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {

@@ -3,11 +3,12 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 namespace zelvik::ado::sqlite {
 
-// True when the file at `path` starts with SQLite's header.
-bool HasSqliteHeader(const std::string& path);
+// True when a file's first bytes are SQLite's header.
+bool HasSqliteHeader(std::string_view head);
 
 // An open SQLite file, closed when it goes. Opening checks that the file
 // exists, is an SQLite database and can be read, so that a missing, empty,
