@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include "jet_mdb/MdbTestSupport.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 namespace zelvik::test {
 namespace {
@@ -95,30 +95,12 @@ TEST(MdbOpenFailure, MadeUpFiles) {
   }
 }
 
-// Root reads every file: as root, the open runs in a child that has
-// become nobody first.
 TEST(MdbOpenFailure, UnreadableFile) {
   TempDir dir;
   const auto path = dir.Write("locked.mdb", Prefix(Testdata("mdb/empty.mdb"), 1 << 20));
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  auto refused = [&] {
-    return OpenFailure(path.string()).find("Permission denied") != std::string::npos;
-  };
-  if (geteuid() != 0) {
-    EXPECT_TRUE(refused());
-    return;
-  }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    constexpr uid_t kNobody = 65534;
-    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-    _exit(refused() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the open did not say why; 2: nobody cannot be become";
+  EXPECT_TRUE(AsUnprivilegedUser(
+      [&] { return OpenFailure(path.string()).find("Permission denied") != std::string::npos; }));
 }
 
 TEST(MdbOpenFailure, FileLockedByAWriter) {

@@ -7,8 +7,9 @@
 
 namespace zelvik::test {
 
-TempDir::TempDir() {
-  std::filesystem::path base(ZELVIK_TEST_TMP_DIR);
+TempDir::TempDir() : TempDir(std::filesystem::path(ZELVIK_TEST_TMP_DIR)) {}
+
+TempDir::TempDir(const std::filesystem::path& base) {
   std::filesystem::create_directories(base);
   std::string pattern = (base / "t-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

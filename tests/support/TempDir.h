@@ -5,10 +5,12 @@
 
 namespace zelvik::test {
 
-// A fresh directory under the build tree's test-tmp, removed at the end.
+// A fresh directory under the build tree's test-tmp (or under `base`),
+// removed at the end.
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::filesystem::path& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

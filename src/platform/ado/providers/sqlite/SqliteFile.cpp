@@ -1,5 +1,9 @@
 #include "platform/ado/providers/sqlite/SqliteFile.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "platform/file/RegularFile.h"
 #include "zelvik/Error.h"
 
@@ -7,12 +11,52 @@ namespace zelvik::ado::sqlite {
 namespace {
 
 constexpr char kHeader[] = "SQLite format 3";  // and its closing zero byte
+constexpr size_t kHeaderBytes = 100;
 
 [[noreturn]] void Fail(const std::string& provider, const std::string& path,
                        const std::string& reason) {
   throw Error(errc::DataAccess,
               provider + ": the database file '" + path + "' cannot be opened: " + reason,
               provider);
+}
+
+// Bytes 18 and 19 of the header: 2 when the file keeps a write-ahead log.
+bool InWalMode(std::string_view head) {
+  return head.size() > 19 && (head[18] == 2 || head[19] == 2);
+}
+
+// A URI filename, which SQLite reads with %-escapes.
+std::string UriOf(const std::string& path, const char* parameters) {
+  std::string uri = "file://";
+  for (const char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + parameters;
+}
+
+// A reader of a file in WAL mode creates the -wal and -shm files beside it
+// when they are missing. With no changes in the log the file alone is
+// read, as immutable; changes in the log are read through the index that
+// exists; and a log without an index cannot be read without creating one.
+std::string WalSourceUri(const std::string& path, const std::string& provider) {
+  struct stat log {};
+  if (stat((path + "-wal").c_str(), &log) != 0 || log.st_size == 0) {
+    return UriOf(path, "immutable=1");
+  }
+  struct stat index {};
+  if (stat((path + "-shm").c_str(), &index) != 0) {
+    Fail(provider, path,
+         "its write-ahead log ('-wal') holds changes, and reading them needs its index "
+         "('-shm'), which is missing; it would have to be created beside the file");
+  }
+  return UriOf(path, "mode=ro");
 }
 
 }  // namespace
@@ -22,18 +66,24 @@ bool HasSqliteHeader(std::string_view head) {
 }
 
 SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string& provider) {
+  std::string head;
   try {
     const file::RegularFile file(path);
     if (file.Size() == 0) Fail(provider, path, "the file is empty");
-    if (!HasSqliteHeader(file.ReadHead(sizeof kHeader))) {
-      Fail(provider, path, "it is not an SQLite database");
-    }
+    head = file.ReadHead(kHeaderBytes);
   } catch (const file::FileRefused& e) {
     Fail(provider, path, e.what());
   }
+  if (!HasSqliteHeader(head)) Fail(provider, path, "it is not an SQLite database");
 
-  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  std::string name = path;
+  // A source is only read: nothing may be created beside it.
+  if (readOnly && InWalMode(head)) {
+    name = WalSourceUri(path, provider);
+    flags |= SQLITE_OPEN_URI;
+  }
+  if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     Fail(provider, path, reason);

@@ -13,7 +13,9 @@ bool HasSqliteHeader(std::string_view head);
 // An open SQLite file, closed when it goes. Opening checks that the file
 // exists, is an SQLite database and can be read, so that a missing, empty,
 // foreign, damaged or locked file fails here, with `provider` and the path
-// in the description.
+// in the description. Opened read-only, it creates nothing beside the file,
+// also in WAL mode: it then fails when the file's write-ahead log holds
+// changes but has no index to read them by.
 class SqliteFile {
  public:
   SqliteFile(const std::string& path, bool readOnly, const std::string& provider);
