@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/file/RegularFile.h"
@@ -18,6 +19,35 @@ constexpr size_t kHeaderBytes = 100;
   throw Error(errc::DataAccess,
               provider + ": the database file '" + path + "' cannot be opened: " + reason,
               provider);
+}
+
+uint32_t BigEndian(std::string_view bytes, size_t at, size_t count) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < count; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// SQLite reads a page that the file cuts short as if zeros filled its end,
+// so a cut file could read as other data rather than fail.
+void CheckWholePages(std::string_view head, int64_t size, const std::string& path,
+                     const std::string& provider) {
+  const uint32_t stored = BigEndian(head, 16, 2);
+  const int64_t pageSize = stored == 1 ? 65536 : stored;
+  // A size that is no page size is SQLite's to refuse.
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return;
+  if (size % pageSize != 0) {
+    Fail(provider, path,
+         "the file is cut short or damaged (" + std::to_string(size) +
+             " bytes do not make whole pages of " + std::to_string(pageSize) + " bytes)");
+  }
+  // The page count in the header holds when it was written with the
+  // change counter as it stands.
+  const uint32_t pages = BigEndian(head, 28, 4);
+  if (pages != 0 && BigEndian(head, 92, 4) == BigEndian(head, 24, 4) && size / pageSize < pages) {
+    Fail(provider, path,
+         "the file is cut short (it holds " + std::to_string(size / pageSize) +
+             " pages, its header says " + std::to_string(pages) + ")");
+  }
 }
 
 // Bytes 18 and 19 of the header: 2 when the file keeps a write-ahead log.
@@ -67,14 +97,17 @@ bool HasSqliteHeader(std::string_view head) {
 
 SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string& provider) {
   std::string head;
+  int64_t size = 0;
   try {
     const file::RegularFile file(path);
-    if (file.Size() == 0) Fail(provider, path, "the file is empty");
+    size = file.Size();
+    if (size == 0) Fail(provider, path, "the file is empty");
     head = file.ReadHead(kHeaderBytes);
   } catch (const file::FileRefused& e) {
     Fail(provider, path, e.what());
   }
   if (!HasSqliteHeader(head)) Fail(provider, path, "it is not an SQLite database");
+  if (readOnly && head.size() == kHeaderBytes) CheckWholePages(head, size, path, provider);
 
   int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   std::string name = path;
