@@ -208,12 +208,46 @@ TEST_F(SqliteJetFile, TheFileIsNeverWritten) {
   const std::string before = ReadFile(path_);
   for (const char* sql :
        {"DELETE FROM Customers", "INSERT INTO Customers(name) VALUES ('x')", "CREATE TABLE t2(a)",
-        "DROP TABLE Customers", "DROP VIEW msysobjects", "CREATE TEMP TABLE t3(a)"}) {
+        "DROP TABLE Customers", "DROP VIEW msysobjects", "CREATE TEMP TABLE t3(a)",
+        // Nor the connection, which the next connection to the file takes over.
+        "PRAGMA query_only = 0", "BEGIN", "SAVEPOINT s", "ATTACH ':memory:' AS other"}) {
     EXPECT_THROW(connection_.Execute(sql), Error) << sql;
   }
   EXPECT_EQ(Count(connection_, "SELECT COUNT(*) FROM msysobjects"), 4);
   connection_.Close();
   EXPECT_EQ(ReadFile(path_), before);
+}
+
+// A connection takes over what the one before read of an unchanged file;
+// a file that has changed since is read anew, also one in WAL mode whose
+// log is folded in after each change, so that it is read as immutable.
+TEST(SqliteJetFileReuse, AChangedFileIsReadAnew) {
+  TempDir dir;
+  for (const char* mode : {"DELETE", "WAL"}) {
+    const auto path = dir / (std::string(mode) + ".db");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    const std::string fold = std::string(mode) == "WAL" ? "PRAGMA wal_checkpoint(TRUNCATE);" : "";
+    const std::string setup = std::string("PRAGMA journal_mode=") + mode +
+                              "; CREATE TABLE t(a); INSERT INTO t VALUES (1);" + fold;
+    ASSERT_EQ(sqlite3_exec(writer, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int rows = 1; rows <= 3; ++rows) {
+      Connection connection;
+      connection.Open(JetString(path));
+      EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM t"), rows) << mode;
+      EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM msysobjects WHERE name = 'u'"),
+                rows > 2 ? 1 : 0)
+          << mode;
+      connection.Close();
+      if (rows == 3) break;
+      const std::string change = (rows == 1 ? "INSERT INTO t VALUES (2);"
+                                            : "INSERT INTO t VALUES (3); CREATE TABLE u(b);") +
+                                 fold;
+      ASSERT_EQ(sqlite3_exec(writer, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+          << mode << ": " << sqlite3_errmsg(writer);
+    }
+    sqlite3_close(writer);
+  }
 }
 
 TEST_F(SqliteJetFile, TablesSchemaRowsetListsTablesAndViews) {

@@ -113,6 +113,21 @@ TEST(MdbSpareReader, TwoOpenConnectionsHaveAReaderEach) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// A connection's work follows the tables its statements name, not those the
+// file holds: its query engine (whose own catalogue is sqlite_master) gets
+// MSysObjects and the one table named, on a fresh reader and on a reused one.
+TEST(MdbSpareReader, EachConnectionReadsOnlyTheTablesItNames) {
+  OnOwnThread([] {
+    for (int connection = 0; connection < 2; ++connection) {
+      auto session = OpenTestdataMdb("mdb/testIndexCodesV1997.mdb");
+      EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM msysobjects WHERE Type = 1"), 38);
+      EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Table13]"), 20);
+      EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM sqlite_master"), 2) << connection;
+    }
+  });
+  EXPECT_TRUE(NoChildLeft());
+}
+
 // What a statement sets in the reader (a transaction, a setting) belongs to
 // its connection: the next one on the same reader starts as a new reader.
 TEST(MdbSpareReader, WhatOneConnectionSetsDoesNotReachTheNext) {
