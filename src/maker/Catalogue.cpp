@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/Settings.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::maker {
@@ -75,8 +76,8 @@ void Anchor() {}
 }  // namespace
 
 std::filesystem::path MessagesDirectory() {
-  const char* configured = std::getenv("ZELVIK_MESSAGES_DIR");
-  if (configured != nullptr && *configured != '\0') return configured;
+  std::string configured = Settings::Process().Get(Setting::MessagesDirectory);
+  if (!configured.empty()) return configured;
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&Anchor), &info) != 0 && info.dli_fname != nullptr) {
     auto installed = std::filesystem::path(info.dli_fname).parent_path() / "zelvik" / "messages";

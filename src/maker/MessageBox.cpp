@@ -1,16 +1,13 @@
 #include "maker/MessageBox.h"
 
-#include <cstdio>
-
 #include "maker/MakerClasses.h"
+#include "platform/gui/Backend.h"
 
 namespace zelvik::maker {
 
 int32_t MessageBox::Show(const std::string& prompt, int32_t style, const std::string& title,
                          const std::string& helpFile, int32_t helpContext) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), prompt.c_str());
-  std::fflush(stderr);
-  lastResult_ = kResultOk;
+  lastResult_ = gui::ShowMessageBox(prompt, style, title);
   return lastResult_;
 }
 

@@ -6,9 +6,7 @@
 
 namespace zelvik::maker {
 
-inline constexpr int32_t kResultOk = 1;
-
-// The message box without a display: one line on standard error, answered OK.
+// A modal message box, shown by the window layer that the library uses too.
 class MessageBox : public com::Dispatchable<MessageBox> {
  public:
   int32_t Show(const std::string& prompt, int32_t style, const std::string& title,

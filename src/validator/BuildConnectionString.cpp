@@ -1,5 +1,6 @@
 #include "platform/ado/ConnectionString.h"
 #include "support/modGlobal.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
@@ -9,8 +10,11 @@ namespace zelvik::validator {
 namespace {
 
 // The value of a label=value piece: the text between its first "=" and the
-// next "=" or its end.
-std::string PieceValue(const std::vector<std::string>& pieces, size_t index) {
+// next "=" or its end. `reading` keeps which piece was read last, for the
+// description of a failure; it never holds a value.
+std::string PieceValue(const std::vector<std::string>& pieces, size_t index, const char* what,
+                       std::string& reading) {
+  reading = "piece " + std::to_string(index) + " (" + what + ")";
   return Piece(Split(Piece(pieces, index), '='), 1);
 }
 
@@ -22,34 +26,41 @@ std::string Written(const std::string& value) { return ado::ConnectionString::Va
 }  // namespace
 
 void ValidateDataSource::BuildConnectionString() {
+  std::string reading;
   try {
     if (SourceTypeInput_ == "0") {
       std::vector<std::string> pieces = Split(SourceConnInput_, ';');
-      SourceServer_ = PieceValue(pieces, 1);
-      SourceDatabase_ = PieceValue(pieces, 2);
-      std::string user = PieceValue(pieces, 3);
-      std::string password = PieceValue(pieces, 4);
+      SourceServer_ = PieceValue(pieces, 1, "the server", reading);
+      SourceDatabase_ = PieceValue(pieces, 2, "the database", reading);
+      std::string user = PieceValue(pieces, 3, "the user", reading);
+      std::string password = PieceValue(pieces, 4, "the password", reading);
       SourceConnString_ =
           "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + Written(user) +
           ";Password=" + Written(password) + ";Initial Catalog=" + Written(SourceDatabase_) +
           ";Data Source=" + Written(SourceServer_);
     } else if (SourceTypeInput_ == "1") {
-      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1);
+      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1, "the file", reading);
       SourceConnString_ =
           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Written(SourceDatabase_) +
           ";Mode=ReadWrite;Persist Security Info=False";
     } else if (SourceTypeInput_ == "2") {
-      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1);
+      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1, "the file", reading);
       SourceConnString_ =
           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Written(SourceDatabase_) +
           ";Extended Properties=Excel 8.0;";
     } else {
-      CreateErrorInfoNode("S", "para", "", "", support::GetResString(keys::SourceTypeUnknown));
+      CreateErrorInfoNode("S", "para", "", "", support::GetResString(keys::SourceTypeUnknown),
+                          "the source type is " + Quoted(SourceTypeInput_) +
+                              "; only 0 (a database server), 1 (a desktop database file) and 2 "
+                              "(a workbook) are known");
       SourceConnString_.clear();
     }
   } catch (const std::exception&) {
     CreateErrorInfoNode("S", "para", "", "",
-                        support::GetResString(keys::SourceDescriptionUnreadable));
+                        support::GetResString(keys::SourceDescriptionUnreadable),
+                        "the source description has no " + reading +
+                            " of the form label=value; its pieces are separated by \";\" and "
+                            "counted from 0");
     SourceConnString_.clear();
   }
 }

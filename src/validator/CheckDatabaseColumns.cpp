@@ -1,5 +1,6 @@
 #include "support/modGlobal.h"
 #include "validator/ColumnDefinition.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/SqlText.h"
@@ -18,21 +19,53 @@ int32_t FindField(const ado::Fields& fields, const std::string& key) {
   return -1;
 }
 
+std::vector<std::string> FieldNames(const ado::Fields& fields) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(fields.Count()));
+  for (int32_t position = 0; position < fields.Count(); ++position) {
+    names.push_back(fields.Item(position).Name());
+  }
+  return names;
+}
+
+// What the source has, against what the configuration asks for.
+std::string FoundAgainstConfigured(const ado::Field& field, const std::string& typeClass,
+                                   const ColumnDefinition& column) {
+  std::string found = "the source has type " + std::to_string(field.Type()) + " (class " +
+                      (typeClass.empty() ? "none" : typeClass) + ")";
+  if (column.expectedClass == "CHAR") {
+    found += ", defined size " + std::to_string(field.DefinedSize());
+  } else if (column.expectedClass == "DEC") {
+    found += ", precision " + std::to_string(field.Precision()) + ", scale " +
+             std::to_string(field.NumericScale());
+  }
+  std::string configured = "; the configuration asks for " + column.expectedClass;
+  if (column.expectedClass == "CHAR" || column.expectedClass == "DEC") {
+    configured += " with length " + Quoted(column.lengthText);
+  }
+  return found + configured;
+}
+
 }  // namespace
 
 bool ValidateDataSource::CheckDatabaseColumns(const std::string& tableName, const xml::Node& fact,
                                               const ado::Recordset& sample,
                                               ado::Connection& connection) {
+  const std::string table = CheckContext_;
   TypeClassMap typeClasses = CreateTypeClassMap();
   bool verdict = true;
   ado::Fields fields = sample.GetFields();
+  size_t child = 0;
   for (const xml::Node& node : fact.ChildNodes()) {
+    CheckContext_ = table + ", child element " + std::to_string(++child) + " of its fact";
     if (!IsCheckedColumn(node)) continue;
     ColumnDefinition column = ReadColumnDefinition(node);
+    CheckContext_ = table + ", column " + Quoted(column.name);
     int32_t position = FindField(fields, column.key);
     if (position < 0) {
       CreateErrorInfoNode("C", "", tableName, column.name,
-                          MissingColumnErrInfo(tableName, column.name));
+                          MissingColumnErrInfo(tableName, column.name),
+                          "the table's columns are " + NameList(FieldNames(fields)));
       verdict = false;
       continue;
     }
@@ -59,27 +92,35 @@ bool ValidateDataSource::CheckDatabaseColumns(const std::string& tableName, cons
       mismatch = typeClasses.ClassOf(typeCode) != column.expectedClass;
       mismatchKey = keys::IntOrDateColumnMismatch;
     } else {
-      CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::TypeClassUnknown));
+      CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::TypeClassUnknown),
+                          CheckContext_ + ": the sourcetype " + Quoted(column.expectedClass) +
+                              " is none of CHAR, DEC, INT and DATE");
       verdict = false;
       continue;
     }
     if (mismatch) {
       CreateErrorInfoNode("C", "", tableName, column.name,
-                          ColumnErrInfo(tableName, column.name, mismatchKey));
+                          ColumnErrInfo(tableName, column.name, mismatchKey),
+                          FoundAgainstConfigured(field, typeClasses.ClassOf(typeCode), column));
       verdict = false;
       continue;
     }
     if (column.nullRule != "0") continue;
-    // The column goes in by its lower-cased key, as it always has; on a
-    // source with case-sensitive names such a query fails, and callers rely
-    // on that ending the check.
-    NullCheckSql_ = NullCountSql(tableName, column.key, column.expectedClass == "CHAR");
-    if (FirstValue(connection, NullCheckSql_).ToDouble() > 0) {
+    // By the field's own name: its lower-cased key would miss a column with
+    // capitals on a source whose names are case-sensitive.
+    const bool alsoEmptyText = column.expectedClass == "CHAR";
+    NullCheckSql_ = NullCountSql(tableName, field.Name(), alsoEmptyText);
+    const Variant count = FirstValue(connection, NullCheckSql_);
+    if (count.ToDouble() > 0) {
       CreateErrorInfoNode("C", "", tableName, column.name,
-                          ColumnErrInfo(tableName, column.name, keys::ForbiddenNulls));
+                          ColumnErrInfo(tableName, column.name, keys::ForbiddenNulls),
+                          count.ToText() + " rows hold a null" +
+                              (alsoEmptyText ? " or an empty text" : "") +
+                              ", which the configuration forbids (isnull 0)");
       verdict = false;
     }
   }
+  CheckContext_ = table;
   return verdict;
 }
 

@@ -1,7 +1,9 @@
 #include "support/modGlobal.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/ValidateDataSource.h"
+#include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
 
@@ -10,8 +12,14 @@ bool ValidateDataSource::CheckDatabaseTables() {
   try {
     connection.SetCursorLocation(ado::adUseClient);
     bool verdict = true;
-    for (const xml::Node& fact : FactNodes_) {
+    for (size_t index = 0; index < FactNodes_.size(); ++index) {
+      const xml::Node& fact = FactNodes_[index];
+      CheckContext_ =
+          "fact " + std::to_string(index + 1) + " of " + std::to_string(FactNodes_.size());
       std::string tableName = fact.GetAttribute("OuterSourcetable");
+      CheckContext_ = "table " + Quoted(tableName) + " (" + CheckContext_ + ")";
+      // The window shows no text for a table; only a listener hears of it.
+      windows::ProgressStep(false, nullptr, windows::ItemStep(tableName, index, FactNodes_.size()));
       BuildTableQueries(tableName);
       connection.Open(SourceConnString_, "", "", -1);
       int16_t existenceCount = FirstValue(connection, TableExistsSql_).ToInt16();
@@ -25,15 +33,18 @@ bool ValidateDataSource::CheckDatabaseTables() {
       } else {
         std::string errInfo = support::GetResString(keys::TableMissingBefore) + tableName;
         CreateErrorInfoNode("T", "", tableName, "",
-                            errInfo + support::GetResString(keys::TableMissingAfter));
+                            errInfo + support::GetResString(keys::TableMissingAfter),
+                            "the source has " + std::to_string(existenceCount) +
+                                " tables or queries named " + Quoted(tableName) + ", not one");
         verdict = false;
       }
     }
     return verdict;
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     std::string errInfo = support::GetResString(keys::TableChecksFailed);
     if (SourceTypeInput_ == "1") errInfo += support::GetResString(keys::TableChecksFailedFile);
-    CreateErrorInfoNode("S", "conn", "", "", errInfo);
+    CreateErrorInfoNode("S", "conn", "", "", errInfo,
+                        "checking " + CheckContext_ + " failed: " + failure.what());
     // Closing a connection that is not open fails, and that failure reaches
     // the driver, which adds its own record: callers rely on both records.
     connection.Close();

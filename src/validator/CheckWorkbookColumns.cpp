@@ -1,4 +1,5 @@
 #include "validator/ColumnDefinition.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/SqlText.h"
@@ -9,14 +10,20 @@ namespace zelvik::validator {
 
 namespace {
 
-// Scans the columns rowset from its first row; the DATA_TYPE of the match.
-std::optional<int32_t> FindColumnType(ado::Recordset& columns, const std::string& key) {
+struct FoundColumn {
+  std::string name;  // COLUMN_NAME: the configured name may match only once trimmed
+  int32_t type;
+};
+
+// Scans the columns rowset from its first row.
+std::optional<FoundColumn> FindColumn(ado::Recordset& columns, const std::string& key) {
   std::string wanted = TrimBlanks(LowerCase(key));
   columns.MoveFirst();
   while (!columns.EOF_()) {
     ado::Fields fields = columns.GetFields();
-    if (TrimBlanks(LowerCase(fields.Item("COLUMN_NAME").Value().ToText())) == wanted) {
-      return fields.Item("DATA_TYPE").Value().ToInt32();
+    std::string name = fields.Item("COLUMN_NAME").Value().ToText();
+    if (TrimBlanks(LowerCase(name)) == wanted) {
+      return FoundColumn{name, fields.Item("DATA_TYPE").Value().ToInt32()};
     }
     columns.MoveNext();
   }
@@ -25,38 +32,53 @@ std::optional<int32_t> FindColumnType(ado::Recordset& columns, const std::string
 
 }  // namespace
 
-bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName, const xml::Node& fact,
+bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
+                                              const std::string& tableName, const xml::Node& fact,
                                               ado::Recordset& columns, ado::Connection& connection,
                                               bool hasRows) {
+  const std::string sheet = CheckContext_;
   bool verdict = true;
   TypeClassMap typeClasses = CreateTypeClassMap();
+  size_t child = 0;
   for (const xml::Node& node : fact.ChildNodes()) {
+    CheckContext_ = sheet + ", child element " + std::to_string(++child) + " of its fact";
     if (!IsCheckedColumn(node)) continue;
     ColumnDefinition column = ReadColumnDefinition(node);
-    std::optional<int32_t> typeCode = FindColumnType(columns, column.key);
-    if (!typeCode) {
+    CheckContext_ = sheet + ", column " + Quoted(column.name);
+    std::optional<FoundColumn> found = FindColumn(columns, column.key);
+    if (!found) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
-                          MissingColumnErrInfo(sheetName, column.name));
+                          MissingColumnErrInfo(sheetName, column.name),
+                          "the sheet's columns are " + NameList(ValuesOf(columns, "COLUMN_NAME")));
       verdict = false;
       continue;
     }
     // Without data rows the guessed types mean nothing: presence is enough.
     if (!hasRows) continue;
     bool isChar = LowerCase(column.expectedClass) == "char";
-    if (!isChar && typeClasses.ClassOf(*typeCode) != column.expectedClass) {
+    const std::string typeClass = typeClasses.ClassOf(found->type);
+    if (!isChar && typeClass != column.expectedClass) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
-                          ColumnErrInfo(sheetName, column.name, keys::ColumnTypeMismatch));
+                          ColumnErrInfo(sheetName, column.name, keys::ColumnTypeMismatch),
+                          "the workbook gives the column type " + std::to_string(found->type) +
+                              " (class " + (typeClass.empty() ? "none" : typeClass) +
+                              "); the configuration asks for " + Quoted(column.expectedClass));
       verdict = false;
       continue;
     }
     if (column.nullRule != "0") continue;
-    NullCheckSql_ = NullCountSql(sheetName + "$", column.key, isChar);
-    if (FirstValue(connection, NullCheckSql_).ToDouble() > 0) {
+    NullCheckSql_ = NullCountSql(tableName, found->name, isChar);
+    const Variant count = FirstValue(connection, NullCheckSql_);
+    if (count.ToDouble() > 0) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
-                          ColumnErrInfo(sheetName, column.name, keys::ForbiddenNulls));
+                          ColumnErrInfo(sheetName, column.name, keys::ForbiddenNulls),
+                          count.ToText() + " rows hold a null" +
+                              (isChar ? " or an empty text" : "") +
+                              ", which the configuration forbids (isnull 0)");
       verdict = false;
     }
   }
+  CheckContext_ = sheet;
   return verdict;
 }
 

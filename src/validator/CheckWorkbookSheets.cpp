@@ -1,24 +1,42 @@
+#include <optional>
+
 #include "support/modGlobal.h"
+#include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/SqlText.h"
 #include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
-#include "windows/MessageForm.h"
+#include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
 
 namespace {
 
-bool HasTable(ado::Recordset& tables, const std::string& tableName) {
+// The driver lists a sheet whose name has a blank, a dash or a leading
+// digit in apostrophes, the inner ones doubled; compared as listed, such a
+// sheet could never be found.
+std::string WithoutListingQuotes(const std::string& listed) {
+  if (listed.size() < 2 || listed.front() != '\'' || listed.back() != '\'') return listed;
+  std::string name;
+  for (size_t i = 1; i + 1 < listed.size(); ++i) {
+    name += listed[i];
+    if (listed[i] == '\'' && listed[i + 1] == '\'') ++i;
+  }
+  return name;
+}
+
+// The TABLE_NAME of the sheet: the name the workbook is addressed by, since
+// the configured one may match only once trimmed.
+std::optional<std::string> FindTable(ado::Recordset& tables, const std::string& tableName) {
   std::string wanted = TrimBlanks(LowerCase(tableName));
   tables.MoveFirst();
   while (!tables.EOF_()) {
     std::string name = tables.GetFields().Item("TABLE_NAME").Value().ToText();
-    if (TrimBlanks(LowerCase(name)) == wanted) return true;
+    if (TrimBlanks(LowerCase(WithoutListingQuotes(name))) == wanted) return name;
     tables.MoveNext();
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -30,28 +48,37 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     connection.Open(SourceConnString_, "", "", -1);
     std::shared_ptr<ado::Recordset> tables = connection.OpenSchema(ado::adSchemaTables);
     bool verdict = true;
-    for (const xml::Node& fact : FactNodes_) {
+    for (size_t index = 0; index < FactNodes_.size(); ++index) {
+      const xml::Node& fact = FactNodes_[index];
+      CheckContext_ =
+          "fact " + std::to_string(index + 1) + " of " + std::to_string(FactNodes_.size());
       std::string sheetName = fact.GetAttribute("OuterSourcetable");
-      if (IsShowForm_) {
-        windows::MessageForm::Default().lblMessage.SetCaption(
-            support::GetResString(keys::CheckingSheet) + sheetName);
-      }
-      if (!HasTable(*tables, sheetName + "$")) {
+      CheckContext_ = "sheet " + Quoted(sheetName) + " (" + CheckContext_ + ")";
+      windows::ProgressStep(
+          IsShowForm_, [&] { return support::GetResString(keys::CheckingSheet) + sheetName; },
+          windows::ItemStep(sheetName, index, FactNodes_.size()));
+      std::optional<std::string> listedName = FindTable(*tables, sheetName + "$");
+      if (!listedName) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;
         CreateErrorInfoNode("T", "", sheetName, "",
-                            errInfo + support::GetResString(keys::TableMissingAfter));
+                            errInfo + support::GetResString(keys::TableMissingAfter),
+                            "the workbook has no table " + Quoted(sheetName + "$") + "; it lists " +
+                                NameList(ValuesOf(*tables, "TABLE_NAME"), false));
         verdict = false;
         continue;
       }
-      bool hasRows = FirstValue(connection, RowCountSql(sheetName + "$")).ToDouble() > 0;
+      bool hasRows = FirstValue(connection, RowCountSql(*listedName)).ToDouble() > 0;
       std::shared_ptr<ado::Recordset> columns = connection.OpenSchema(
-          ado::adSchemaColumns, {Variant(), Variant(), Variant(sheetName + "$"), Variant()});
-      if (!CheckWorkbookColumns(sheetName, fact, *columns, connection, hasRows)) verdict = false;
+          ado::adSchemaColumns, {Variant(), Variant(), Variant(*listedName), Variant()});
+      if (!CheckWorkbookColumns(sheetName, *listedName, fact, *columns, connection, hasRows)) {
+        verdict = false;
+      }
     }
     connection.Close();
     return verdict;
-  } catch (const std::exception&) {
-    CreateErrorInfoNode("S", "conn", "", "", support::GetResString(keys::TableChecksFailed));
+  } catch (const std::exception& failure) {
+    CreateErrorInfoNode("S", "conn", "", "", support::GetResString(keys::TableChecksFailed),
+                        "checking " + CheckContext_ + " failed: " + failure.what());
     // A connection that never opened fails to close; the driver then adds its record.
     connection.Close();
     return false;

@@ -1,12 +1,30 @@
+#include "platform/ado/ConnectionString.h"
 #include "validator/ValidateDataSource.h"
 
 namespace zelvik::validator {
+namespace {
 
-void ValidateDataSource::CreateErrorInfoNode(const std::string& ErrType,
-                                             const std::string& TypeValue,
-                                             const std::string& TableName,
-                                             const std::string& ColumnName,
-                                             const std::string& ErrInfo) {
+// A description never shows the source's password, not even one that a
+// provider's message echoes.
+std::string WithoutPassword(std::string detail, const std::string& connectionString) {
+  std::string password;
+  try {
+    password = ado::ConnectionString::Parse(connectionString).Get("Password");
+  } catch (const std::exception&) {
+    return detail;
+  }
+  if (password.empty()) return detail;
+  for (size_t at = detail.find(password); at != std::string::npos; at = detail.find(password, at)) {
+    detail.replace(at, password.size(), "****");
+  }
+  return detail;
+}
+
+}  // namespace
+
+void ValidateDataSource::CreateErrorInfoNode(
+    const std::string& ErrType, const std::string& TypeValue, const std::string& TableName,
+    const std::string& ColumnName, const std::string& ErrInfo, const std::string& Detail) {
   Ref<xml::Document> document = ResultXmlDom();
   // Fetched afresh: a document set through the property alone must work.
   RootNode_ = document->DocumentElement();
@@ -22,6 +40,7 @@ void ValidateDataSource::CreateErrorInfoNode(const std::string& ErrType,
     ErrorNode_.SetAttributeNode(ErrorAttribute_);
   }
   RootNode_.AppendChild(ErrorNode_);
+  RecordDetails_.push_back(WithoutPassword(Detail, SourceConnString_));
 }
 
 }  // namespace zelvik::validator

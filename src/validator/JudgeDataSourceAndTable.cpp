@@ -8,13 +8,17 @@ bool ValidateDataSource::JudgeDataSourceAndTable() {
   ado::Connection connection;
   BuildConnectionString();
   if (SourceConnString_.empty()) return false;
+  // Where the failure arose, for its description; the record is the same.
+  const char* stage = "the source did not open";
   try {
     connection.Open(SourceConnString_, "", "", -1);
     connection.Close();
+    stage = "reading the configuration failed";
     if (!LoadEtlConfig()) return false;
+    stage = "the table checks failed while they handled a failure";
     if (SourceTypeInput_ == "2") return CheckWorkbookSheets();
     return CheckDatabaseTables();
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     std::string errInfo;
     if (SourceTypeInput_ == "0") {
       errInfo = support::GetResString(keys::ServerNotOpenedBefore) + SourceServer_;
@@ -23,7 +27,7 @@ bool ValidateDataSource::JudgeDataSourceAndTable() {
       errInfo = support::GetResString(keys::FileNotOpenedBefore) + SourceDatabase_;
       errInfo += support::GetResString(keys::FileNotOpenedAfter);
     }
-    CreateErrorInfoNode("S", "conn", "", "", errInfo);
+    CreateErrorInfoNode("S", "conn", "", "", errInfo, std::string(stage) + ": " + failure.what());
     return false;
   }
 }

@@ -19,7 +19,8 @@ bool ValidateDataSource::LoadEtlConfig() {
   ConfigFilePath_ = SystemDirectory() + "/ETLConfig.xml";
   auto config = MakeRef<xml::Document>();
   if (!config->Load(ConfigFilePath_)) {
-    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigNotLoaded));
+    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigNotLoaded),
+                        "cannot load " + ConfigFilePath_ + ": " + config->ParseErrorReason());
     return false;
   }
   xml::Node documentElement = config->DocumentElement();
@@ -27,10 +28,12 @@ bool ValidateDataSource::LoadEtlConfig() {
     // The nodes keep the configuration document alive.
     FactNodes_ = documentElement.SelectNodes("//fact");
     if (!FactNodes_.empty()) return true;
-    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigWithoutFacts));
+    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigWithoutFacts),
+                        ConfigFilePath_ + " has no fact element");
     return false;
-  } catch (const std::exception&) {
-    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigReadFailed));
+  } catch (const std::exception& failure) {
+    CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigReadFailed),
+                        "reading the facts of " + ConfigFilePath_ + " failed: " + failure.what());
     return false;
   }
 }

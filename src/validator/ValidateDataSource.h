@@ -38,9 +38,12 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
                       const std::string& LType, Ref<xml::Document> XmlDom);
   bool JudgeDataSourceAndTable();
   // Appends one error record with its six attributes in their fixed order.
+  // The detail, what caused the record, goes beside the document, not into it.
   void CreateErrorInfoNode(const std::string& ErrType, const std::string& TypeValue,
                            const std::string& TableName, const std::string& ColumnName,
-                           const std::string& ErrInfo);
+                           const std::string& ErrInfo, const std::string& Detail = {});
+  // One per record this object appended, in order; never a password.
+  const std::vector<std::string>& RecordDetails() const noexcept { return RecordDetails_; }
 
  private:
   friend class ValidateDataSourcePeer;  // tests reach the private checks through it
@@ -53,8 +56,11 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   bool CheckDatabaseColumns(const std::string& tableName, const xml::Node& fact,
                             const ado::Recordset& sample, ado::Connection& connection);
   bool CheckWorkbookSheets();
-  bool CheckWorkbookColumns(const std::string& sheetName, const xml::Node& fact,
-                            ado::Recordset& columns, ado::Connection& connection, bool hasRows);
+  // The sheet as configured, for the records, and as the workbook lists it,
+  // for the queries.
+  bool CheckWorkbookColumns(const std::string& sheetName, const std::string& tableName,
+                            const xml::Node& fact, ado::Recordset& columns,
+                            ado::Connection& connection, bool hasRows);
 
   Ref<xml::Document> ResultXmlDom_;
   bool IsShowForm_ = false;
@@ -72,6 +78,9 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   xml::Node RootNode_;
   xml::Node ErrorNode_;
   xml::Node ErrorAttribute_;
+  std::vector<std::string> RecordDetails_;
+  // The fact, table and column being checked, for the description of a failure.
+  std::string CheckContext_;
 };
 
 }  // namespace zelvik::validator

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -7,9 +8,9 @@
 #include <string>
 
 #include "platform/ado/Connection.h"
+#include "support/AsNobody.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
-#include "support/Unprivileged.h"
 #include "zelvik/Error.h"
 
 // An SQLite source in WAL mode is read without creating or changing any
@@ -99,11 +100,11 @@ TEST_P(SqliteWalSource, IsReadWithoutWritingBesideIt) {
   EXPECT_EQ(Listing(dir.Path()), before);
 }
 
-// The same in a folder the reader may not write to: in the system's temp
-// folder, since the build tree may be closed to others.
+// The same in a folder the reader may not write to. Root writes anywhere:
+// as root, the reader is a child that drops to nobody.
 TEST_P(SqliteWalSource, IsReadFromAReadOnlyFolder) {
   const WalCase& c = GetParam();
-  const test::TempDir dir(fs::temp_directory_path());
+  const test::TempDir dir = test::TempDir::OpenToEveryone();
   MakeWalSource(dir.Path(), c.log, c.index, c.emptyLog);
   for (const auto& entry : fs::directory_iterator(dir.Path())) {
     fs::permissions(entry.path(),
@@ -113,9 +114,12 @@ TEST_P(SqliteWalSource, IsReadFromAReadOnlyFolder) {
                                   fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
   const std::set<std::string> before = Listing(dir.Path());
-  EXPECT_TRUE(test::AsUnprivilegedUser([&] {
-    return Read(dir.Path()).find(c.seen) != std::string::npos;
-  })) << Read(dir.Path());
+  const auto seen = [&] { return Read(dir.Path()).find(c.seen) != std::string::npos; };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(seen()) << Read(dir.Path());
+  } else {
+    EXPECT_EQ(test::ExitStatusAsNobody([&] { return seen() ? 0 : 1; }), 0) << Read(dir.Path());
+  }
   EXPECT_EQ(Listing(dir.Path()), before);
   fs::permissions(dir.Path(), fs::perms::owner_all);
 }

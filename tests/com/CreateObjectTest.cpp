@@ -35,6 +35,7 @@ TEST(CreateObjectTest, CreatesRegisteredClassesByProgIdAndClsid) {
   EXPECT_EQ(validator->ClassName(), "ValidateDataSource");
   // The registry matches key names without regard to case.
   EXPECT_EQ(CreateObject("zelvik.validatedatasource")->ClassName(), "ValidateDataSource");
+  EXPECT_EQ(CreateObject("Zelvik.ZelvikDll")->ClassName(), "ZelvikDll");
   auto text = CreateObjectByClsid(maker::kResourceTextClsid);
   EXPECT_EQ(text->ClassName(), "ResourceText");
   EXPECT_NO_THROW(text->GetIdOfName("GetString"));
@@ -46,11 +47,6 @@ TEST(CreateObjectTest, ReportsWhatIsMissing) {
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->number, errc::ClassNotRegistered);
   EXPECT_NE(unknown->description.find("Nobody.Registered"), std::string::npos);
-
-  auto entry = FailureOf("Zelvik.ZelvikDll");
-  ASSERT_TRUE(entry);
-  EXPECT_EQ(entry->number, errc::NotImplemented);
-  EXPECT_NE(entry->description.find("not available in this build"), std::string::npos);
 
   using registry::HKEY_CLASSES_ROOT;
   registry::SetValue(HKEY_CLASSES_ROOT, "Gone.Module\\CLSID", "", "{00000000-0000-0000-0000-1}");

@@ -53,6 +53,14 @@ TEST(ExportsTest, LibraryCarriesItsTypeLibrary) {
       << "the embedded description is out of date";
   EXPECT_NE(embedded->find("interface _ValidateDataSource\n"), std::string::npos);
   EXPECT_NE(embedded->find("method CreateErrorInfoNode 5\n"), std::string::npos);
+  EXPECT_NE(embedded->find("interface _ZelvikDll\n"
+                           "member 1 method ZelvikNoShow 4\n"
+                           "member 2 method Zelvik 4\n"
+                           "member 3 method ZelvikInner 4\n"
+                           "member 4 method JudgeDataSourceProvider 0\n"
+                           "member 5 method JudgeDataSourceAndTable 0\n"),
+            std::string::npos)
+      << *embedded;
   EXPECT_FALSE(com::ReadEmbeddedTypeLibrary(test::MakerModulePath()));
   EXPECT_FALSE(com::ReadEmbeddedTypeLibrary(fs::path(ZELVIK_SOURCE_DIR) / "CMakeLists.txt"));
   EXPECT_FALSE(com::ReadEmbeddedTypeLibrary("/nonexistent/libnone.so"));

@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "support/ReadFile.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 
 namespace zelvik {
@@ -58,7 +59,7 @@ TEST(RegisterCommandTest, UnregisterLeavesTheRegistryAsItWas) {
   auto registered = RunTool("register --registry-dir '" + registry.Path().string() + "'");
   ASSERT_EQ(registered.status, 0) << registered.output;
   {
-    test::ScopedEnv env("ZELVIK_REGISTRY_DIR", registry.Path().string());
+    test::ScopedSetting root(Setting::RegistryDirectory, registry.Path().string());
     using registry::HKEY_CLASSES_ROOT;
     using registry::HKEY_LOCAL_MACHINE;
     for (const char* progId : {"Zelvik.ZelvikDll", "Zelvik.ValidateDataSource",
@@ -86,6 +87,19 @@ TEST(RegisterCommandTest, EmptyRegistryIsEmptyAgainAfterUnregister) {
   EXPECT_FALSE(fs::is_empty(registry.Path()));
   ASSERT_EQ(RunTool("unregister").status, 0);
   EXPECT_TRUE(fs::is_empty(registry.Path())) << Snapshot(registry.Path()).begin()->first;
+}
+
+// Like installing the server software, but only where its driver is there.
+TEST(RegisterCommandTest, TheSqlServerKeyComesOnlyWithItsDriver) {
+  constexpr const char* kServerKey = "software\\microsoft\\microsoft sql server\\8.00.000";
+  for (const std::string driver : {"FreeTDS", "No Such Driver"}) {
+    test::TempDir registry;
+    test::ScopedEnv env("ZELVIK_REGISTRY_DIR", registry.Path().string());
+    test::ScopedEnv chosen("ZELVIK_SQLSERVER_ODBC_DRIVER", driver);
+    ASSERT_EQ(RunTool("register").status, 0);
+    EXPECT_EQ(registry::KeyExists(registry::HKEY_LOCAL_MACHINE, kServerKey), driver == "FreeTDS")
+        << driver;
+  }
 }
 
 TEST(RegisterCommandTest, RegistryThatCannotBeWrittenEndsWithAnError) {

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "jet_mdb/MdbTestSupport.h"
+#include "support/AsNobody.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
-#include "support/Unprivileged.h"
 
 namespace zelvik::test {
 namespace {
@@ -99,8 +99,16 @@ TEST(MdbOpenFailure, UnreadableFile) {
   TempDir dir;
   const auto path = dir.Write("locked.mdb", Prefix(Testdata("mdb/empty.mdb"), 1 << 20));
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  EXPECT_TRUE(AsUnprivilegedUser(
-      [&] { return OpenFailure(path.string()).find("Permission denied") != std::string::npos; }));
+  const auto refused = [&] {
+    return OpenFailure(path.string()).find("Permission denied") != std::string::npos;
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(refused());
+    return;
+  }
+  // Root reads every file: the open runs in a child that drops to nobody.
+  EXPECT_EQ(ExitStatusAsNobody([&] { return refused() ? 0 : 1; }), 0)
+      << "1: the open did not say why; 100: nobody cannot be become";
 }
 
 TEST(MdbOpenFailure, FileLockedByAWriter) {

@@ -6,7 +6,7 @@
 
 #include "jet_mdb/MdbTestSupport.h"
 #include "support/ReadFile.h"
-#include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 #include "zelvik/Error.h"
 
@@ -32,7 +32,7 @@ void QueryEverything(ado::ProviderSession& session) {
 
 TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
   // libmdb loops without end on some of these; a short limit keeps it quick.
-  ScopedEnv limit("ZELVIK_MDB_TIME_LIMIT", "2");
+  ScopedSetting limit(Setting::ReaderTimeLimit, "2");
   TempDir dir;
   const std::string original = ReadFile(Testdata("mdb/nwind.mdb"));
   int opened = 0;
@@ -112,15 +112,31 @@ TEST(MdbReader, BrokenReaderProgramsFailOpen) {
   for (const Program& program : programs) {
     const auto path = dir.Write("reader.sh", "#!/bin/sh\n" + program.script + "\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    ScopedEnv reader("ZELVIK_MDB_HELPER", path.string());
+    ScopedSetting reader(Setting::ReaderProgram, path.string());
     const std::string description = OpenFailure(Testdata("mdb/nwind.mdb").string());
     EXPECT_NE(description.find(program.reason), std::string::npos)
         << program.script << ": " << description;
     EXPECT_TRUE(NoChildLeft()) << program.script;
   }
-  ScopedEnv missing("ZELVIK_MDB_HELPER", (dir / "no-such-reader").string());
+  ScopedSetting missing(Setting::ReaderProgram, (dir / "no-such-reader").string());
   EXPECT_NE(OpenFailure(Testdata("mdb/nwind.mdb").string()).find("cannot be started"),
             std::string::npos);
+}
+
+TEST(MdbReader, TimeLimitSettingReachesTheReader) {
+  TempDir dir;
+  const auto arguments = dir / "arguments.txt";
+  const auto path =
+      dir.Write("reader.sh", "#!/bin/sh\necho \"$@\" > '" + arguments.string() + "'\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  ScopedSetting reader(Setting::ReaderProgram, path.string());
+  for (const char* limit : {"7", "", "none", "-3"}) {
+    ScopedSetting given(Setting::ReaderTimeLimit, limit);
+    OpenFailure(Testdata("mdb/nwind.mdb").string());
+    EXPECT_EQ(ReadFile(arguments), *limit == '7' ? "--socket 3 --time-limit 7\n" : "--socket 3\n")
+        << limit;
+  }
+  EXPECT_TRUE(NoChildLeft());
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/gui/Headless.h"
 #include "support/RegisteredEnvironment.h"
-#include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 #include "support/modGlobal.h"
 #include "zelvik/Error.h"
@@ -57,8 +58,9 @@ TEST(ModGlobalTest, FillsValuesAndAlwaysUsesChinese) {
 
 TEST(ModGlobalTest, InitialisesOncePerThreadAndRetriesAfterAFailure) {
   test::TempDir registry;
-  test::ScopedEnv registryEnv("ZELVIK_REGISTRY_DIR", registry.Path().string());
-  test::ScopedEnv messagesEnv("ZELVIK_MESSAGES_DIR", test::MarkedCatalogueDirectory().string());
+  test::ScopedSetting registrySetting(Setting::RegistryDirectory, registry.Path().string());
+  test::ScopedSetting messagesSetting(Setting::MessagesDirectory,
+                                      test::MarkedCatalogueDirectory().string());
   OnFreshThread([] {
     try {
       GetResString("Morv.Plav.Drenk.Zelvik.00001");
@@ -88,6 +90,9 @@ TEST(ModGlobalTest, MessageBoxGoesToTheMakersComponent) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(written, "<S00343>: 无法打开\nt: again\n");
+    // The maker's module shows them through the library's own window layer.
+    EXPECT_EQ(gui::HeadlessMessageBoxes(), (std::vector<gui::HeadlessMessageBox>{
+                                               {"无法打开", 16, "<S00343>"}, {"again", 16, "t"}}));
   });
 }
 

@@ -1,8 +1,5 @@
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,8 +7,10 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "support/AsNobody.h"
 #include "support/ReadFile.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 #include "zelvik/Error.h"
 
@@ -24,7 +23,7 @@ using test::ReadFile;
 
 class RegistryTest : public ::testing::Test {
  protected:
-  RegistryTest() : env_("ZELVIK_REGISTRY_DIR", root_.Path().string()) {}
+  RegistryTest() : rootSetting_(Setting::RegistryDirectory, root_.Path().string()) {}
 
   // Opens for reading as the probe does; closes again at once.
   LSTATUS Probe(HKEY root, const char* path) {
@@ -37,7 +36,7 @@ class RegistryTest : public ::testing::Test {
   }
 
   test::TempDir root_;
-  test::ScopedEnv env_;
+  test::ScopedSetting rootSetting_;
 };
 
 TEST_F(RegistryTest, OpensKeysWhateverTheirLetterCase) {
@@ -103,13 +102,19 @@ int ProbeLockedKeys() {
   return failures;
 }
 
-TEST_F(RegistryTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
-  fs::permissions(root_.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
-  auto locked = root_ / "HKEY_LOCAL_MACHINE/software/locked";
-  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/software/open");
+TEST(RegistryAccessTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
+  // Another user must reach the registry whatever folder the build sits in.
+  test::TempDir root = test::TempDir::OpenToEveryone();
+  test::ScopedSetting rootSetting(Setting::RegistryDirectory, root.Path().string());
+  auto locked = root / "HKEY_LOCAL_MACHINE/software/locked";
+  fs::create_directories(root / "HKEY_LOCAL_MACHINE/software/open");
   fs::create_directories(locked / "inner");
+  for (const char* open :
+       {"HKEY_LOCAL_MACHINE", "HKEY_LOCAL_MACHINE/software", "HKEY_LOCAL_MACHINE/software/open"}) {
+    fs::permissions(root / open, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  }
   const char* bits = "bit 1 readable, 2 locked, 4 below locked, 8 handles";
   if (getuid() != 0) {
     // Without root, taking the owner's own rights away locks the key.
@@ -120,21 +125,11 @@ TEST_F(RegistryTest, KeyThatTheProcessMayNotEnterCountsAsAbsent) {
   }
   // Root enters everything: the probe runs in a child that drops to nobody.
   fs::permissions(locked, fs::perms::owner_all);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const passwd* nobody = getpwnam("nobody");
-    if (nobody == nullptr || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-        setuid(nobody->pw_uid) != 0) {
-      _exit(100);
-    }
-    _exit(ProbeLockedKeys());
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << bits;
-  EXPECT_EQ(Probe(HKEY_LOCAL_MACHINE, "software\\locked"), ERROR_SUCCESS);
+  EXPECT_EQ(test::ExitStatusAsNobody(ProbeLockedKeys), 0) << bits;
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\locked", 0, KEY_QUERY_VALUE, &key),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryTest, QueriesValuesAsText) {
@@ -209,10 +204,15 @@ TEST_F(RegistryTest, DeletesTreesAndOnlyParentsLeftEmpty) {
   DeleteKeyTree(HKEY_LOCAL_MACHINE, "software\\never");  // missing: no failure
 }
 
-TEST(RegistryRootTest, DefaultsWhenUnset) {
+TEST(RegistryRootTest, OverrideThenEnvironmentThenDefault) {
   test::ScopedEnv unset("ZELVIK_REGISTRY_DIR", std::nullopt);
   EXPECT_EQ(RootDirectory(), "/var/lib/zelvik/registry");
   test::ScopedEnv set("ZELVIK_REGISTRY_DIR", "/tmp/elsewhere");
+  EXPECT_EQ(RootDirectory(), "/tmp/elsewhere");
+  {
+    test::ScopedSetting overridden(Setting::RegistryDirectory, "/tmp/given");
+    EXPECT_EQ(RootDirectory(), "/tmp/given");
+  }
   EXPECT_EQ(RootDirectory(), "/tmp/elsewhere");
 }
 

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -31,10 +30,24 @@ void UnregisterModule(const std::filesystem::path& module) {
 }
 
 RegisteredEnvironment::RegisteredEnvironment(const std::filesystem::path& messagesDirectory)
-    : registryEnv_("ZELVIK_REGISTRY_DIR", registry_.Path().string()),
-      messagesEnv_("ZELVIK_MESSAGES_DIR", messagesDirectory.string()) {
+    : messages_(messagesDirectory),
+      registrySetting_(Setting::RegistryDirectory, registry_.Path().string()),
+      messagesSetting_(Setting::MessagesDirectory, messagesDirectory.string()) {
   RegisterModule(LibraryPath());
   RegisterModule(MakerModulePath());
+}
+
+std::string RegisteredEnvironment::CommandPrefix() const {
+  return std::string(Settings::EnvironmentVariable(Setting::RegistryDirectory)) + "=" +
+         ShellQuoted(registry_.Path().string()) + " " +
+         Settings::EnvironmentVariable(Setting::MessagesDirectory) + "=" +
+         ShellQuoted(messages_.string()) + " ";
+}
+
+std::string ShellQuoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
 }
 
 void UseMarkedCatalogue() {
@@ -42,8 +55,8 @@ void UseMarkedCatalogue() {
   std::call_once(once, [] {
     // Kept to the end of the process: the service objects outlive any test.
     static TempDir registry;
-    setenv("ZELVIK_REGISTRY_DIR", registry.Path().c_str(), 1);
-    setenv("ZELVIK_MESSAGES_DIR", MarkedCatalogueDirectory().c_str(), 1);
+    Settings::Process().Override(Setting::RegistryDirectory, registry.Path().string());
+    Settings::Process().Override(Setting::MessagesDirectory, MarkedCatalogueDirectory().string());
     RegisterModule(MakerModulePath());
   });
 }

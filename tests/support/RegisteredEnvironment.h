@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 #include "support/TempDir.h"
 
 namespace zelvik::test {
@@ -15,24 +15,32 @@ std::filesystem::path MakerModulePath();
 std::filesystem::path MarkedCatalogueDirectory();
 
 // Runs a module's DllRegisterServer or DllUnregisterServer into the
-// registry that ZELVIK_REGISTRY_DIR names; fails the test on an error.
+// registry that the RegistryDirectory setting names; fails the test on an error.
 void RegisterModule(const std::filesystem::path& module);
 void UnregisterModule(const std::filesystem::path& module);
 
 // For its lifetime: a fresh registry in a temporary folder with the library
-// and the maker's components registered, and ZELVIK_MESSAGES_DIR at a
-// catalogue (the marked one unless told otherwise).
+// and the maker's components registered, and the messages at a catalogue
+// (the marked one unless told otherwise).
 class RegisteredEnvironment {
  public:
   explicit RegisteredEnvironment(
       const std::filesystem::path& messagesDirectory = MarkedCatalogueDirectory());
   const std::filesystem::path& RegistryDirectory() const { return registry_.Path(); }
+  const std::filesystem::path& MessagesDirectory() const { return messages_; }
+  // The same settings as environment variables, for a command the test runs:
+  // "ZELVIK_REGISTRY_DIR='...' ZELVIK_MESSAGES_DIR='...' ".
+  std::string CommandPrefix() const;
 
  private:
   TempDir registry_;
-  ScopedEnv registryEnv_;
-  ScopedEnv messagesEnv_;
+  std::filesystem::path messages_;
+  ScopedSetting registrySetting_;
+  ScopedSetting messagesSetting_;
 };
+
+// A word quoted for the shell.
+std::string ShellQuoted(const std::string& word);
 
 // Makes message lookups of this process use the marked catalogue, through a
 // registry that lives until the process ends. Call it before the first

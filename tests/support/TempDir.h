@@ -5,12 +5,15 @@
 
 namespace zelvik::test {
 
-// A fresh directory under the build tree's test-tmp (or under `base`),
-// removed at the end.
+// A fresh directory under the build tree's test-tmp, removed at the end.
 class TempDir {
  public:
   TempDir();
-  explicit TempDir(const std::filesystem::path& base);
+  // In the system's temporary folder instead, open to every user, for a test
+  // whose child process drops to another user: the build tree may sit in a
+  // folder that others cannot enter.
+  static TempDir OpenToEveryone();
+  TempDir(TempDir&& other) noexcept;
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -21,6 +24,7 @@ class TempDir {
   std::filesystem::path Write(const std::string& name, const std::string& content) const;
 
  private:
+  explicit TempDir(const std::filesystem::path& base);
   std::filesystem::path path_;
 };
 

@@ -5,12 +5,13 @@
 
 #include "platform/sysdir/SystemDirectory.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
 
 namespace zelvik::sysdir {
 namespace {
 
 TEST(SystemDirectoryTest, FollowsThePlatformBufferContract) {
-  test::ScopedEnv env("ZELVIK_SYSTEM_DIR", "/srv/etl");
+  test::ScopedSetting directory(Setting::SystemDirectory, "/srv/etl");
   char buffer[32];
   std::memset(buffer, 'x', sizeof buffer);
   EXPECT_EQ(GetSystemDirectoryA(buffer, sizeof buffer), 8u);
@@ -30,6 +31,8 @@ TEST(SystemDirectoryTest, DefaultsWhenUnsetOrEmpty) {
   test::ScopedEnv unset("ZELVIK_SYSTEM_DIR", std::nullopt);
   EXPECT_EQ(SystemDirectory(), "/etc/zelvik");
   test::ScopedEnv empty("ZELVIK_SYSTEM_DIR", "");
+  EXPECT_EQ(SystemDirectory(), "/etc/zelvik");
+  test::ScopedSetting emptyOverride(Setting::SystemDirectory, "");
   EXPECT_EQ(SystemDirectory(), "/etc/zelvik");
 }
 

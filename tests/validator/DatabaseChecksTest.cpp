@@ -186,6 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TableCase>& info) { return info.param.name; });
 
 // The Access sample: Customers is a table, a form and a macro; Orders and
+// On a source whose names are case-sensitive a column with capitals would
+// be missed by its lower-cased key: the count names it as the source does.
+TEST(DatabaseNullCheckTest, NamesTheColumnAsTheSourceSpellsIt) {
+  test::ValidatorHarness harness;
+  const std::string path = test::CreateSqliteFile(harness.Dir() / "shop.db", kShop).string();
+  harness.WriteConfig(Config(Customers(FieldXml("REGION", "CHAR", "0", "20"))));
+  auto validator = MakeRef<ValidateDataSource>();
+  auto document = MakeRef<xml::Document>();
+  document->LoadXml("<root></root>");
+  validator->InitializePara("S;Data Source=" + path, "1", "", document);
+  EXPECT_TRUE(validator->JudgeDataSourceAndTable()) << document->Xml();
+  EXPECT_EQ(ValidateDataSourcePeer(*validator).NullCheckSql(),
+            "SELECT COUNT(*) FROM [Customers] WHERE [Region] IS NULL OR [Region] = ''");
+}
+
 // Customers hold nulls in ShipRegion and Region.
 class NorthwindTest : public testing::TestWithParam<TableCase> {};
 

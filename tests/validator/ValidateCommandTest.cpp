@@ -5,6 +5,7 @@
 
 #include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
+#include "support/SqlServerTestServer.h"
 #include "validator/ValidatorHarness.h"
 
 namespace zelvik::validator {
@@ -20,17 +21,14 @@ struct ToolRun {
   std::string err;
 };
 
-std::string Quoted(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& scratch) {
-  std::string command = Quoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
-  for (const std::string& arg : args) command += " " + Quoted(arg);
+// The command runs with the settings of `environment` as its environment.
+ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& scratch,
+                const test::RegisteredEnvironment& environment) {
+  std::string command = environment.CommandPrefix() +
+                        test::ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
+  for (const std::string& arg : args) command += " " + test::ShellQuoted(arg);
   std::string errPath = (scratch / "stderr.txt").string();
-  command += " 2>" + Quoted(errPath);
+  command += " 2>" + test::ShellQuoted(errPath);
   ToolRun run{-1, "", ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -68,7 +66,7 @@ class ValidateCommandTest : public testing::Test {
 };
 
 TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) {
-  ToolRun json = RunTool(Args("json"), dir_);
+  ToolRun json = RunTool(Args("json"), dir_, environment_);
   EXPECT_EQ(json.status, 1) << json.err;
   EXPECT_EQ(json.out,
             "{\"verdict\": false, \"errors\": [{\"ErrID\": \"\", \"Type\": \"C\", \"TypeValue\": "
@@ -77,14 +75,14 @@ TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) 
             "\"TypeValue\": \"\", \"TableName\": \"Gh\\\"ost\", \"ColumnName\": \"\", "
             "\"ErrInfo\": \"<00010>Gh\\\"ost<00011>\"}]}\n");
 
-  ToolRun text = RunTool(Args("text"), dir_);
+  ToolRun text = RunTool(Args("text"), dir_, environment_);
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.out,
             "[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
             "[T] Gh\"ost: <00010>Gh\"ost<00011>\n"
             "verdict: False\n");
 
-  ToolRun xml = RunTool(Args("xml"), dir_);
+  ToolRun xml = RunTool(Args("xml"), dir_, environment_);
   EXPECT_EQ(xml.status, 1);
   auto document = MakeRef<xml::Document>();
   ASSERT_TRUE(document->LoadXml(xml.out)) << xml.out;
@@ -95,9 +93,29 @@ TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) 
 
 TEST_F(ValidateCommandTest, MatchingSourceExitsZero) {
   dir_.Write("system/ETLConfig.xml", Config(Fact("orders", FieldXml("id", "INT", "0", ""))));
-  ToolRun run = RunTool(Args("json"), dir_);
+  ToolRun run = RunTool(Args("json"), dir_, environment_);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "{\"verdict\": true, \"errors\": []}\n");
+}
+
+// A database server source, as a host would check it from a shell.
+TEST_F(ValidateCommandTest, ChecksASqlServerSource) {
+  if (const std::string why = test::SqlServerUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  const test::SqlServerTarget server = test::TestSqlServer();
+  dir_.Write("system/ETLConfig.xml",
+             Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "50") +
+                                          FieldXml("Region", "CHAR", "0", "20")) +
+                    Fact("Orders", "")));
+  ToolRun run = RunTool({"validate", "--source", server.SourceConn(), "--type", "0", "--system-dir",
+                         (dir_ / "system").string(), "--format", "text"},
+                        dir_, environment_);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "[C] Customers.Region: <S00099>Customers<00015>Region<00042>\n"
+            "[T] Orders: <00010>Orders<00011>\n"
+            "verdict: False\n");
+  EXPECT_EQ(run.out.find(server.password), std::string::npos);
+  EXPECT_EQ(run.err.find(server.password), std::string::npos);
 }
 
 TEST_F(ValidateCommandTest, BadUsageExits64AndHelpZero) {
@@ -109,11 +127,11 @@ TEST_F(ValidateCommandTest, BadUsageExits64AndHelpZero) {
       {"validate", "--source", "S;a=b", "--type", "1", "--verbose"},
   };
   for (const auto& args : bad) {
-    ToolRun run = RunTool(args, dir_);
+    ToolRun run = RunTool(args, dir_, environment_);
     EXPECT_EQ(run.status, 64) << args.back();
     EXPECT_FALSE(run.err.empty());
   }
-  ToolRun help = RunTool({"validate", "--help"}, dir_);
+  ToolRun help = RunTool({"validate", "--help"}, dir_, environment_);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--source SOURCECONN --type N"), std::string::npos);
 }
@@ -124,7 +142,7 @@ TEST_F(ValidateCommandTest, FailureThatEscapesTheValidatorExitsTwo) {
   test::TempDir emptyRegistry;
   ToolRun run = RunTool({"validate", "--source", "S;a=b", "--type", "3", "--registry-dir",
                          emptyRegistry.Path().string()},
-                        dir_);
+                        dir_, environment_);
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.out.empty());
   EXPECT_NE(run.err.find("zelvik validate: "), std::string::npos);

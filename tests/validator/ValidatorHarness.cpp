@@ -1,9 +1,5 @@
 #include "validator/ValidatorHarness.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
-
 #include "support/RegisteredEnvironment.h"
 
 namespace zelvik::test {
@@ -50,7 +46,7 @@ std::vector<std::string> Records(const xml::Document& document) {
   return records;
 }
 
-ValidatorHarness::ValidatorHarness() : systemDir_("ZELVIK_SYSTEM_DIR", dir_.Path().string()) {
+ValidatorHarness::ValidatorHarness() : systemDir_(Setting::SystemDirectory, dir_.Path().string()) {
   UseMarkedCatalogue();
 }
 
@@ -66,7 +62,7 @@ Validation ValidatorHarness::Run(const std::string& sourceConn, const std::strin
   validator->SetIsShowForm(showForm);
   validator->InitializePara(sourceConn, sourceType, "zh-CN", document);
   bool verdict = validator->JudgeDataSourceAndTable();
-  return {verdict, Records(*document)};
+  return {verdict, Records(*document), validator->RecordDetails()};
 }
 
 std::string Config(const std::string& facts) { return "<ETL>" + facts + "</ETL>"; }
@@ -79,20 +75,6 @@ std::string FieldXml(const std::string& column, const std::string& sourceType,
                      const std::string& isNull, const std::string& length) {
   return "<field caltype=\"\" outersource=\"" + XmlEscaped(column) + "\" sourcetype=\"" +
          sourceType + "\" isnull=\"" + isNull + "\" length=\"" + length + "\"/>";
-}
-
-void CreateSqliteFile(const std::filesystem::path& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-    sqlite3_close(db);
-    throw std::runtime_error("cannot create " + path.string());
-  }
-  char* message = nullptr;
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-  std::string error = message == nullptr ? "" : message;
-  sqlite3_free(message);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error("sqlite: " + error);
 }
 
 }  // namespace zelvik::test

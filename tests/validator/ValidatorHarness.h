@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/xml/Document.h"
-#include "support/ScopedEnv.h"
+#include "support/ScopedSetting.h"
+#include "support/SqliteFile.h"
 #include "support/TempDir.h"
 #include "validator/ValidateDataSourcePeer.h"
 
@@ -20,6 +21,7 @@ std::vector<std::string> Records(const xml::Document& document);
 struct Validation {
   bool verdict;
   std::vector<std::string> records;
+  std::vector<std::string> details;  // one per record
 };
 
 // A system directory of its own holding ETLConfig.xml, the marked message
@@ -36,7 +38,7 @@ class ValidatorHarness {
 
  private:
   TempDir dir_;
-  ScopedEnv systemDir_;
+  ScopedSetting systemDir_;
 };
 
 // "<ETL>" + facts + "</ETL>".
@@ -46,8 +48,5 @@ std::string Fact(const std::string& table, const std::string& columns);
 // <field outersource=... sourcetype=... isnull=... length=... />.
 std::string FieldXml(const std::string& column, const std::string& sourceType,
                      const std::string& isNull, const std::string& length);
-
-// Creates an SQLite database file by running the statements.
-void CreateSqliteFile(const std::filesystem::path& path, const std::string& sql);
 
 }  // namespace zelvik::test

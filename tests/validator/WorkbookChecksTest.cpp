@@ -15,8 +15,8 @@ using test::FieldXml;
 // Sheets of the generated workbook: Sales (Region text with one empty
 // text, Amount numbers, Day dates, Note text with one blank cell, Code
 // text), Empty (a header row only), Цены (Цена numbers, Änderung text with
-// one blank cell), "My Sheet" (listed as 'My Sheet$'), and the
-// workbook-level name Prices.
+// one blank cell), "My Sheet" (listed as 'My Sheet$'), "2nd O'Brien" (Name
+// texts, listed as '2nd O''Brien$'), and the workbook-level name Prices.
 class WorkbookChecksTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -109,10 +109,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     "<Field caltype=\"\" outersource=\"Gone\"/>"),
                   false,
                   {Missing("Sales", "Nope")}},
-        SheetCase{"NamedRangeApostropheNameAndTrailingBlankAreNoSheets",
-                  Fact("Prices", "") + Fact("My Sheet", "") + Fact("Sales ", ""),
+        SheetCase{"NamedRangeAndBlankBeforeTheDollarAreNoSheets",
+                  Fact("Prices", "") + Fact("Sales ", ""),
                   false,
-                  {MissingSheet("Prices"), MissingSheet("My Sheet"), MissingSheet("Sales ")}},
+                  {MissingSheet("Prices"), MissingSheet("Sales ")}},
+        // Listed in apostrophes, the inner one doubled: found, counted and
+        // its columns read all the same.
+        SheetCase{"SheetsListedInApostrophesAreFound",
+                  Fact("my sheet", FieldXml("A", "DEC", "0", "")) +
+                      Fact("2nd o'brien", FieldXml("NAME", "CHAR", "0", "")),
+                  true,
+                  {}},
+        // The workbook is asked for what it lists, the records keep what was configured.
+        SheetCase{"NamesThatMatchOnlyOnceTrimmedAreQueriedAsListed",
+                  Fact(" Sales",
+                       FieldXml("Amount ", "DEC", "0", "") + FieldXml(" Region", "CHAR", "0", "")),
+                  false,
+                  {C(" Sales", " Region", "<00042>")}},
         SheetCase{
             "SheetWithoutDataRowsIsOnlyCheckedForPresence",
             Fact("Empty", FieldXml("Col1", "INT", "0", "") + FieldXml("Nope", "INT", "0", "")),
@@ -146,6 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"S|conn|||<00012>"}}),
     [](const testing::TestParamInfo<SheetCase>& info) { return info.param.name; });
+
+TEST_F(WorkbookChecksTest, DetailsNameWhatTheWorkbookHas) {
+  test::Validation result =
+      Run(Fact("Ghost", "") +
+          Fact("Sales", FieldXml("Nope", "CHAR", "1", "") + FieldXml("Day", "INT", "1", "") +
+                            FieldXml("Note", "CHAR", "0", "")) +
+          Fact("Sales", FieldXml("Amount", "CHAR", "0", "")));
+  ASSERT_EQ(result.details.size(), 5u) << testing::PrintToString(result.records);
+  const char* const expected[] = {
+      "the workbook has no table 'Ghost$'; it lists '2nd O''Brien$', 'My Sheet$', Empty$, "
+      "Prices, Sales$, Цены$",
+      "the sheet's columns are 'Amount', 'Code', 'Day', 'Note', 'Region'",
+      "the workbook gives the column type 7 (class DATE); the configuration asks for 'INT'",
+      "1 rows hold a null or an empty text",
+      "checking sheet 'Sales' (fact 3 of 3), column 'Amount' failed: "};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NE(result.details[i].find(expected[i]), std::string::npos) << result.details[i];
+  }
+}
 
 TEST_F(WorkbookChecksTest, ProgressLabelNamesEachSheetOnlyInInteractiveMode) {
   windows::MessageForm& form = windows::MessageForm::Default();

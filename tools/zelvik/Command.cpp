@@ -1,6 +1,6 @@
 #include "tools/zelvik/Command.h"
 
-#include <cstdlib>
+#include "runtime/Settings.h"
 
 namespace zelvik::tool {
 
@@ -24,10 +24,10 @@ std::map<std::string, std::string> ParseOptions(Arguments args,
 
 void ApplyDirectoryOptions(const std::map<std::string, std::string>& options) {
   if (auto found = options.find("--registry-dir"); found != options.end()) {
-    setenv("ZELVIK_REGISTRY_DIR", found->second.c_str(), 1);
+    Settings::Process().Override(Setting::RegistryDirectory, found->second);
   }
   if (auto found = options.find("--system-dir"); found != options.end()) {
-    setenv("ZELVIK_SYSTEM_DIR", found->second.c_str(), 1);
+    Settings::Process().Override(Setting::SystemDirectory, found->second);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "entry/ProviderKeys.h"
 #include "platform/ado/Provider.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/LetterCase.h"
@@ -11,9 +12,6 @@ namespace {
 
 using registry::HKEY_LOCAL_MACHINE;
 
-constexpr const char* kServerKey = "software\\microsoft\\microsoft sql server\\8.00.000";
-constexpr const char* kDesktopDatabaseKey = "software\\microsoft\\office\\9.0\\Access";
-constexpr const char* kWorkbookKey = "software\\microsoft\\office\\9.0\\Excel";
 constexpr const char* kMarker = "RegisteredBy";
 constexpr const char* kMarkerText = "zelvik register";
 
@@ -21,14 +19,12 @@ constexpr const char* kMarkerText = "zelvik register";
 
 std::vector<std::string> ProviderKeysFor(const std::vector<std::string>& providerNames) {
   std::vector<std::string> keys;
-  for (const auto& name : providerNames) {
-    std::string folded = text::Lowered(name);
-    if (folded == "sqloledb" || folded == "sqloledb.1") keys.push_back(kServerKey);
-    // One provider reads desktop database files and workbooks alike.
-    if (folded == "microsoft.jet.oledb.4.0") {
-      keys.push_back(kDesktopDatabaseKey);
-      keys.push_back(kWorkbookKey);
-    }
+  for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
+    const bool opens = std::ranges::any_of(providerNames, [&](const std::string& name) {
+      return text::EqualsIgnoringCase(name, row.provider);
+    });
+    // The newest version's key, as its installation would leave it.
+    if (opens) keys.emplace_back(row.candidates.back());
   }
   std::ranges::sort(keys);
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -43,10 +39,13 @@ void WriteProviderKeys() {
 }
 
 void RemoveProviderKeys() {
-  for (const char* key : {kServerKey, kDesktopDatabaseKey, kWorkbookKey}) {
-    if (registry::GetValue(HKEY_LOCAL_MACHINE, key, kMarker) != kMarkerText) continue;
-    registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, key);
-    registry::DeleteEmptyKeys(HKEY_LOCAL_MACHINE, key);
+  for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
+    for (std::string_view candidate : row.candidates) {
+      const std::string key(candidate);
+      if (registry::GetValue(HKEY_LOCAL_MACHINE, key, kMarker) != kMarkerText) continue;
+      registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+      registry::DeleteEmptyKeys(HKEY_LOCAL_MACHINE, key);
+    }
   }
 }
 

@@ -19,6 +19,7 @@ enum DataType : int32_t {
   adDate = 7,
   adBoolean = 11,
   adDecimal = 14,
+  adTinyInt = 16,
   adUnsignedTinyInt = 17,
   adBigInt = 20,
   adGUID = 72,

@@ -35,12 +35,16 @@ void Connection::Open(const std::string& connectionString, const std::string& us
   // Without Provider= the data access layer goes through ODBC.
   const std::string providerName = parsed.Get("Provider", "MSDASQL");
   const std::string secret = parsed.Find("Password").value_or(parsed.Get("PWD"));
+  description_ = parsed.WithoutPassword();
+  if (!parsed.Find("Connect Timeout")) {
+    parsed.Set("Connect Timeout", std::to_string(connectionTimeout_));
+  }
   try {
     session_ = CreateProvider(providerName)->Open(parsed);
   } catch (const Error& e) {
+    description_.clear();
     throw Error(e.Number(), WithoutSecret(e.Description(), secret), e.Source());
   }
-  description_ = parsed.WithoutPassword();
 }
 
 void Connection::Close() {
@@ -61,7 +65,9 @@ ProviderSession& Connection::Session() {
 std::shared_ptr<Recordset> Connection::Execute(const std::string& commandText,
                                                const std::vector<Variant>& parameters,
                                                int32_t options) {
-  return std::make_shared<Recordset>(Session().Execute(commandText, parameters));
+  ProviderSession& session = Session();
+  session.SetCommandTimeout(commandTimeout_);
+  return std::make_shared<Recordset>(session.Execute(commandText, parameters));
 }
 
 std::shared_ptr<Recordset> Connection::OpenSchema(int32_t schema,

@@ -24,6 +24,14 @@ class Connection {
 
   int32_t CursorLocation() const noexcept { return cursorLocation_; }
   void SetCursorLocation(int32_t location) noexcept { cursorLocation_ = location; }
+  // Seconds that Open waits for a server (a "Connect Timeout" key in the
+  // connection string wins) and that each Execute may run; 0 is no limit.
+  // The defaults keep a silent server or a locked table from blocking a
+  // check without end.
+  int32_t ConnectionTimeout() const noexcept { return connectionTimeout_; }
+  void SetConnectionTimeout(int32_t seconds) noexcept { connectionTimeout_ = seconds; }
+  int32_t CommandTimeout() const noexcept { return commandTimeout_; }
+  void SetCommandTimeout(int32_t seconds) noexcept { commandTimeout_ = seconds; }
 
   // Opens through the provider named by Provider=. A user or password given
   // here is added to the connection string's own; options -1 is a
@@ -50,6 +58,8 @@ class Connection {
  private:
   ProviderSession& Session();
   int32_t cursorLocation_ = adUseServer;
+  int32_t connectionTimeout_ = 15;
+  int32_t commandTimeout_ = 30;
   std::unique_ptr<ProviderSession> session_;
   std::string description_;
 };

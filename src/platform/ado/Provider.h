@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,22 +28,35 @@ class ProviderSession {
   // Restrictions are in the order of the schema's restriction columns; an
   // empty Variant restricts nothing.
   virtual ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) = 0;
+  // How long one statement may run before it fails; 0 is no limit. Only
+  // providers that talk to a server have a use for it.
+  virtual void SetCommandTimeout(int32_t seconds) {}
 };
 
 class Provider {
  public:
   virtual ~Provider() = default;
+  // Whether what the provider stands on (a driver) is there to open with.
+  virtual bool IsInstalled() const { return true; }
   virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) = 0;
 };
 
 using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
 
+struct BuiltinProvider {
+  const char* name;
+  std::unique_ptr<Provider> (*make)();
+};
+// The providers this build brings, listed beside them
+// (providers/BuiltinProviders.cpp); the core knows them only from here.
+std::span<const BuiltinProvider> BuiltinProviders();
+
 // Providers by the name of the Provider= key, matched without regard to case.
-// The built-in providers register themselves on first use of the registry.
+// The built-in providers are there from the first use of the registry.
 void RegisterProvider(const std::string& name, ProviderFactory factory);
 // Fails with a clear description when no provider of that name exists.
 std::unique_ptr<Provider> CreateProvider(const std::string& name);
-// The names of every provider that this build can open.
+// The names of every provider that this build can open: those installed.
 std::vector<std::string> ProviderNames();
 
 }  // namespace zelvik::ado

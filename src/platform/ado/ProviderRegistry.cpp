@@ -2,8 +2,6 @@
 #include <mutex>
 
 #include "platform/ado/Provider.h"
-#include "platform/ado/providers/jet/JetOleDbProvider.h"
-#include "platform/ado/providers/sqlite/SqliteProvider.h"
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
@@ -25,17 +23,15 @@ void Add(Registry& registry, const std::string& name, ProviderFactory factory) {
   registry.entries[text::Lowered(name)] = Entry{name, std::move(factory)};
 }
 
-// Every provider this build brings, in one list.
-void AddBuiltinProviders(Registry& registry) {
-  Add(registry, "SQLite", [] { return MakeSqliteProvider(); });
-  Add(registry, "Microsoft.Jet.OLEDB.4.0", [] { return MakeJetOleDbProvider(); });
-}
-
 // The built-ins come first, so that a provider registered later replaces one.
 Registry& TheRegistry() {
   static Registry registry;
   static std::once_flag once;
-  std::call_once(once, [] { AddBuiltinProviders(registry); });
+  std::call_once(once, [] {
+    for (const BuiltinProvider& provider : BuiltinProviders()) {
+      Add(registry, provider.name, provider.make);
+    }
+  });
   return registry;
 }
 
@@ -65,7 +61,9 @@ std::vector<std::string> ProviderNames() {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   std::vector<std::string> names;
-  for (const auto& [folded, entry] : registry.entries) names.push_back(entry.name);
+  for (const auto& [folded, entry] : registry.entries) {
+    if (entry.factory()->IsInstalled()) names.push_back(entry.name);
+  }
   return names;
 }
 

@@ -60,9 +60,14 @@ size_t FindMember(std::string_view className, std::span<const MemberDescription>
 //       return table;
 //     }
 //   };
-template <class T>
-class Dispatchable : public Object {
+//
+// A class that shares state with others of its kind names their base second:
+// Dispatchable<Thing, Widget>, where Widget derives from Object.
+template <class T, class Base = Object>
+class Dispatchable : public Base {
  public:
+  using Base::Base;
+
   std::string_view ClassName() const override { return T::Members().className; }
 
   DispId GetIdOfName(std::string_view name) const override {

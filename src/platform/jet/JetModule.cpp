@@ -274,6 +274,15 @@ int Rowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid) {
   return SQLITE_OK;
 }
 
+// Never reached: with it, a statement that would change a table prepares,
+// and the engine refuses it as a change to a read-only source rather than
+// with SQLite's "may not be modified".
+int RefuseUpdate(sqlite3_vtab* table, int, sqlite3_value**, sqlite3_int64*) {
+  sqlite3_free(table->zErrMsg);
+  table->zErrMsg = sqlite3_mprintf("the source is read-only");
+  return SQLITE_READONLY;
+}
+
 const sqlite3_module kModule = {
     .iVersion = 0,
     .xCreate = Connect,
@@ -288,7 +297,7 @@ const sqlite3_module kModule = {
     .xEof = Eof,
     .xColumn = Column,
     .xRowid = Rowid,
-    .xUpdate = nullptr,
+    .xUpdate = RefuseUpdate,
     .xBegin = nullptr,
     .xSync = nullptr,
     .xCommit = nullptr,

@@ -1,9 +1,9 @@
 #include "platform/registry/KeyPath.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/text/LetterCase.h"
+#include "runtime/Settings.h"
 
 namespace zelvik::registry {
 namespace detail {
@@ -64,9 +64,7 @@ std::optional<std::filesystem::path> ValueFile(const std::filesystem::path& key,
 }  // namespace detail
 
 std::filesystem::path RootDirectory() {
-  const char* configured = std::getenv("ZELVIK_REGISTRY_DIR");
-  if (configured != nullptr && *configured != '\0') return configured;
-  return "/var/lib/zelvik/registry";
+  return Settings::Process().Get(Setting::RegistryDirectory);
 }
 
 }  // namespace zelvik::registry

@@ -9,8 +9,8 @@
 // A registry kept in a directory tree: a key is a directory, a value a file
 // named by the value's name ("@" for the default value) holding its text.
 // Key names match without regard to letter case, component by component.
-// The root is $ZELVIK_REGISTRY_DIR, else /var/lib/zelvik/registry; it is read
-// at every call. Safe to use from several threads.
+// The root is the RegistryDirectory setting, read at every call. Safe to use
+// from several threads.
 namespace zelvik::registry {
 
 struct KeyHandle;

@@ -1,15 +1,12 @@
 #include "platform/sysdir/SystemDirectory.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "runtime/Settings.h"
 
 namespace zelvik::sysdir {
 
-std::string SystemDirectory() {
-  const char* configured = std::getenv("ZELVIK_SYSTEM_DIR");
-  if (configured != nullptr && *configured != '\0') return configured;
-  return "/etc/zelvik";
-}
+std::string SystemDirectory() { return Settings::Process().Get(Setting::SystemDirectory); }
 
 uint32_t GetSystemDirectoryA(char* buffer, uint32_t size) {
   std::string directory = SystemDirectory();

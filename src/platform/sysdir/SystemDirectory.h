@@ -5,7 +5,7 @@
 
 namespace zelvik::sysdir {
 
-// The system directory: $ZELVIK_SYSTEM_DIR, else /etc/zelvik; read at every call.
+// The system directory: the SystemDirectory setting, read at every call.
 std::string SystemDirectory();
 
 // Copies the system directory with its terminating zero into buffer and

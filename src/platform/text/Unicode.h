@@ -14,4 +14,9 @@ std::string UnicodeUpper(std::string_view text);
 // byte that is no UTF-8 is neither.
 bool IsLettersDigitsAndUnderscores(std::string_view text);
 
+// UTF-16 as wide-character interfaces take it; a byte that is no UTF-8, or
+// a lone surrogate, becomes U+FFFD.
+std::u16string Utf16FromUtf8(std::string_view text);
+std::string Utf8FromUtf16(std::u16string_view text);
+
 }  // namespace zelvik::text

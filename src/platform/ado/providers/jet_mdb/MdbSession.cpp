@@ -75,7 +75,7 @@ class MdbSession : public ProviderSession {
 
   std::unique_ptr<mdb::ReaderProcess> Start() {
     try {
-      return std::make_unique<mdb::ReaderProcess>(program_);
+      return std::make_unique<mdb::ReaderProcess>(program_, mdb::ReaderTimeLimit());
     } catch (const mdb::ProtocolError& e) {
       throw Error(errc::DataAccess,
                   std::string(kProvider) + ": the database file '" + path_ +

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/ado/providers/jet_mdb/Protocol.h"
 
@@ -40,7 +41,7 @@ std::string DescribeStatus(int status) {
 
 }  // namespace
 
-ReaderProcess::ReaderProcess(const std::string& program) {
+ReaderProcess::ReaderProcess(const std::string& program, const std::string& timeLimit) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
     throw ProtocolError(std::string("no socket pair: ") + std::strerror(errno));
@@ -68,9 +69,14 @@ ReaderProcess::ReaderProcess(const std::string& program) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::string socketArgument = std::to_string(kReaderSocket);
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"),
-                  socketArgument.data(), nullptr};
-  const int rc = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--socket"),
+                             socketArgument.data()};
+  if (!timeLimit.empty()) {
+    argv.push_back(const_cast<char*>("--time-limit"));
+    argv.push_back(const_cast<char*>(timeLimit.c_str()));
+  }
+  argv.push_back(nullptr);
+  const int rc = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(pair[1]);

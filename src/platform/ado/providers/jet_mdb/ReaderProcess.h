@@ -11,8 +11,9 @@ namespace zelvik::ado::mdb {
 // by the destructor, spoken to one message at a time over a socket pair.
 class ReaderProcess {
  public:
-  // Fails with ProtocolError when the program cannot be started.
-  explicit ReaderProcess(const std::string& program);
+  // Fails with ProtocolError when the program cannot be started. An empty
+  // time limit leaves the reader's own.
+  ReaderProcess(const std::string& program, const std::string& timeLimit);
   ~ReaderProcess();
   ReaderProcess(const ReaderProcess&) = delete;
   ReaderProcess& operator=(const ReaderProcess&) = delete;

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/Settings.h"
+
 namespace zelvik::ado::mdb {
 
 std::string ReaderProgramPath() {
-  if (const char* configured = std::getenv("ZELVIK_MDB_HELPER");
-      configured != nullptr && *configured != '\0') {
+  if (std::string configured = Settings::Process().Get(Setting::ReaderProgram);
+      !configured.empty()) {
     return configured;
   }
   Dl_info info{};
@@ -24,6 +26,12 @@ std::string ReaderProgramPath() {
     }
   }
   return ZELVIK_MDB_READER_BUILD_PATH;
+}
+
+std::string ReaderTimeLimit() {
+  const std::string configured = Settings::Process().Get(Setting::ReaderTimeLimit);
+  const long seconds = std::atol(configured.c_str());
+  return seconds > 0 ? std::to_string(seconds) : std::string();
 }
 
 }  // namespace zelvik::ado::mdb

@@ -7,8 +7,13 @@ namespace zelvik::ado::mdb {
 // The file name of the reader program.
 inline constexpr const char* kReaderProgramName = "zelvik-mdb-helper";
 
-// Where the reader program is: ZELVIK_MDB_HELPER when set, else beside the
+// Where the reader program is: the ReaderProgram setting when given, else beside the
 // library (or program) that holds this code, else in the build tree.
 std::string ReaderProgramPath();
+
+// The processor time a reader may spend on one request, as the reader's
+// --time-limit argument: the ReaderTimeLimit setting when it is a positive
+// number of seconds, else empty (the reader then scales it to the file).
+std::string ReaderTimeLimit();
 
 }  // namespace zelvik::ado::mdb

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/ado/providers/jet_mdb/ReaderProgram.h"
 #include "platform/ado/providers/jet_mdb/ReaderSettings.h"
 
 namespace zelvik::ado::mdb {
@@ -17,7 +18,7 @@ std::string ReaderEnvironment() {
   };
   add(kCodePageVariable);
   for (const char* name : kLocaleVariables) add(name);
-  return environment;
+  return environment + ReaderTimeLimit();
 }
 
 struct Spare {

@@ -99,9 +99,12 @@ int Serve(int socket) {
 }  // namespace
 }  // namespace zelvik::ado::mdb
 
+// zelvik-mdb-helper --socket FD [--time-limit SECONDS]
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--socket") != 0) return 64;
+  if ((argc != 3 && argc != 5) || std::strcmp(argv[1], "--socket") != 0) return 64;
+  if (argc == 5 && std::strcmp(argv[3], "--time-limit") != 0) return 64;
   const int socket = std::atoi(argv[2]);
+  if (argc == 5) zelvik::ado::mdb::SetTimeLimit(std::atol(argv[4]));
   // The host may go away at any time; a write then fails instead of killing us.
   signal(SIGPIPE, SIG_IGN);
   zelvik::ado::mdb::LimitOutput();

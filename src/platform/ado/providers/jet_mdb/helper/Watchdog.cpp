@@ -4,8 +4,6 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 
-#include <cstdlib>
-
 namespace zelvik::ado::mdb {
 namespace {
 
@@ -15,15 +13,14 @@ void SetTimer(long seconds) {
   setitimer(ITIMER_VIRTUAL, &timer, nullptr);
 }
 
+long timeLimit = 0;
+
 }  // namespace
 
+void SetTimeLimit(long seconds) { timeLimit = seconds; }
+
 void ArmWatchdog(int64_t fileBytes) {
-  long seconds = 5 + static_cast<long>(fileBytes >> 20);
-  if (const char* configured = std::getenv("ZELVIK_MDB_TIME_LIMIT")) {
-    const long value = std::atol(configured);
-    if (value > 0) seconds = value;
-  }
-  SetTimer(seconds);
+  SetTimer(timeLimit > 0 ? timeLimit : 5 + static_cast<long>(fileBytes >> 20));
 }
 
 void DisarmWatchdog() { SetTimer(0); }

@@ -1,0 +1,52 @@
+#include "entry/MessageKeys.h"
+#include "entry/ZelvikDll.h"
+#include "support/modGlobal.h"
+#include "validator/ValidateDataSource.h"
+#include "windows/ProgressStep.h"
+
+namespace zelvik::entry {
+namespace {
+
+const char* ProviderMissingKeyOf(const std::string& sourceType) {
+  if (sourceType == "0") return keys::ProviderMissingServer;
+  if (sourceType == "1") return keys::ProviderMissingDesktopDatabase;
+  if (sourceType == "2") return keys::ProviderMissingWorkbook;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ZelvikDll::ZelvikInner(const std::string& RConn, const std::string& SourceConn,
+                            int16_t SourceType, const std::string& LanguangeID) {
+  StoredRConn_ = RConn;
+  StoredSourceConn_ = SourceConn;
+  SourceTypeText_ = std::to_string(SourceType);
+  StoredLanguangeID_ = LanguangeID;
+  if (!ResultDoc_) ResultDoc_ = MakeRef<xml::Document>();
+  ResultDoc_->LoadXml("<root></root>");
+  ResultRoot_ = ResultDoc_->DocumentElement();
+  RecordDetails_.clear();
+  ResultWriteFailure_.clear();
+
+  windows::ProgressStep(ShowProgress_, [] { return support::GetResString(keys::CheckStarting); });
+  bool verdict = false;
+  if (JudgeDataSourceProvider()) {
+    windows::ProgressStep(ShowProgress_, [] { return support::GetResString(keys::ProviderFound); });
+    verdict = JudgeDataSourceAndTable();
+  } else {
+    ProviderErrInfo_ = support::GetResString(keys::ProviderMissing);
+    if (const char* key = ProviderMissingKeyOf(SourceTypeText_)) {
+      ProviderErrInfo_ += support::GetResString(key);
+    }
+    auto validator = MakeRef<validator::ValidateDataSource>();
+    validator->SetResultXmlDom(ResultDoc_);
+    validator->CreateErrorInfoNode("P", SourceTypeText_, "", "", ProviderErrInfo_, ProbeDetail());
+    ResultDoc_ = validator->ResultXmlDom();
+    RecordDetails_.insert(RecordDetails_.end(), validator->RecordDetails().begin(),
+                          validator->RecordDetails().end());
+    windows::ProgressStep(ShowProgress_, [this] { return ProviderErrInfo_; });
+  }
+  return ResultWrite(verdict);
+}
+
+}  // namespace zelvik::entry

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ado/Provider.h"
+#include "platform/ado/providers/odbc/OdbcColumn.h"
+
+namespace zelvik::ado::odbc {
+
+// What a provider hands to the ODBC layer to open one connection.
+struct OdbcTarget {
+  std::string provider;              // names the provider in every failure
+  std::string connectionText;        // for the driver manager, password included
+  std::string description;           // the same without the password, for messages
+  std::string secret;                // the password, masked should a driver echo it
+  int32_t loginTimeoutSeconds = 15;  // 0: no limit
+  ColumnMapper mapper;
+};
+
+// Connects through the driver manager without prompting. A failure names
+// the provider, the target (without password) and the driver's reasons.
+std::unique_ptr<ProviderSession> OpenOdbcSession(OdbcTarget target);
+
+}  // namespace zelvik::ado::odbc

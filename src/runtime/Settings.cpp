@@ -1,0 +1,86 @@
+#include "runtime/Settings.h"
+
+#include <cstdlib>
+
+namespace zelvik {
+namespace {
+
+struct Definition {
+  const char* variable;
+  const char* fallback;
+};
+
+// In the order of the enumeration.
+constexpr std::array<Definition, kSettingCount> kDefinitions = {{
+    {"ZELVIK_REGISTRY_DIR", "/var/lib/zelvik/registry"},
+    {"ZELVIK_SYSTEM_DIR", "/etc/zelvik"},
+    {"ZELVIK_MESSAGES_DIR", ""},
+    {"ZELVIK_MDB_HELPER", ""},
+    {"ZELVIK_MDB_TIME_LIMIT", ""},
+    {"ZELVIK_SQLSERVER_ODBC_DRIVER", "FreeTDS"},
+    {"ZELVIK_WINDOW_BACKEND", ""},
+}};
+
+const Definition& DefinitionOf(Setting setting) {
+  return kDefinitions.at(static_cast<size_t>(setting));
+}
+
+}  // namespace
+
+Settings& Settings::Process() {
+  static Settings settings;
+  return settings;
+}
+
+std::string Settings::Get(Setting setting) const {
+  {
+    std::lock_guard lock(mutex_);
+    const auto& value = overrides_.at(static_cast<size_t>(setting));
+    if (value && !value->empty()) return *value;
+  }
+  const Definition& definition = DefinitionOf(setting);
+  const char* configured = std::getenv(definition.variable);
+  if (configured != nullptr && *configured != '\0') return configured;
+  return definition.fallback;
+}
+
+void Settings::Override(Setting setting, std::optional<std::string> value) {
+  std::lock_guard lock(mutex_);
+  overrides_.at(static_cast<size_t>(setting)) = std::move(value);
+}
+
+std::optional<std::string> Settings::OverrideOf(Setting setting) const {
+  std::lock_guard lock(mutex_);
+  return overrides_.at(static_cast<size_t>(setting));
+}
+
+const char* Settings::EnvironmentVariable(Setting setting) {
+  return DefinitionOf(setting).variable;
+}
+
+void Settings::SetProgressCallback(ProgressCallback callback) {
+  std::lock_guard lock(mutex_);
+  progress_ = std::move(callback);
+}
+
+ProgressCallback Settings::GetProgressCallback() const {
+  std::lock_guard lock(mutex_);
+  return progress_;
+}
+
+bool Settings::HasProgressCallback() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<bool>(progress_);
+}
+
+void Settings::ReportProgress(const Progress& progress) const {
+  // Called outside the lock, so that a listener may use the settings.
+  ProgressCallback listener = GetProgressCallback();
+  if (!listener) return;
+  try {
+    listener(progress);
+  } catch (...) {
+  }
+}
+
+}  // namespace zelvik

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "runtime/RuntimeApi.h"
+
+namespace zelvik {
+
+// What the library may be told from outside. Each value comes from an
+// override when one is set, else from its environment variable (read when
+// asked), else from its default; an empty text counts as not given.
+enum class Setting {
+  RegistryDirectory,    // ZELVIK_REGISTRY_DIR; /var/lib/zelvik/registry
+  SystemDirectory,      // ZELVIK_SYSTEM_DIR; /etc/zelvik
+  MessagesDirectory,    // ZELVIK_MESSAGES_DIR; empty: the catalogue installed with the maker
+  ReaderProgram,        // ZELVIK_MDB_HELPER; empty: the reader beside the library
+  ReaderTimeLimit,      // ZELVIK_MDB_TIME_LIMIT, seconds per request; empty: by file size
+  SqlServerOdbcDriver,  // ZELVIK_SQLSERVER_ODBC_DRIVER; FreeTDS
+  WindowBackend,        // ZELVIK_WINDOW_BACKEND, "headless"; empty: the best one available
+};
+inline constexpr size_t kSettingCount = 7;
+
+// One step of a check, as a progress listener hears of it.
+struct Progress {
+  std::string text;   // the progress window's text for this step, or empty
+  std::string item;   // the table or sheet being checked, or empty
+  int32_t index = 0;  // which item, from 1; 0 when the step names none
+  int32_t count = 0;  // of how many
+  int64_t done = 0;   // how far a read of the item has got, in units of total
+  int64_t total = 0;  // 0 when no read is under way
+};
+using ProgressCallback = std::function<void(const Progress&)>;
+
+// The settings of the process: one object that the library, the maker's
+// module and the host share, whichever of them was loaded first. Safe to
+// use from several threads.
+class ZELVIK_RUNTIME_API Settings {
+ public:
+  static Settings& Process();
+
+  std::string Get(Setting setting) const;
+  // For the command-line host and tests; nullopt goes back to the environment.
+  void Override(Setting setting, std::optional<std::string> value);
+  std::optional<std::string> OverrideOf(Setting setting) const;
+  static const char* EnvironmentVariable(Setting setting);
+
+  // The listener hears every step on the thread that runs the check, whether
+  // or not a window shows it. What it throws is dropped: listening never
+  // changes a check.
+  void SetProgressCallback(ProgressCallback callback);
+  ProgressCallback GetProgressCallback() const;
+  bool HasProgressCallback() const;
+  void ReportProgress(const Progress& progress) const;
+
+ private:
+  Settings() = default;
+
+  mutable std::mutex mutex_;
+  std::array<std::optional<std::string>, kSettingCount> overrides_;
+  ProgressCallback progress_;
+};
+
+}  // namespace zelvik

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ado/Recordset.h"
+
+namespace zelvik::validator {
+
+// Pieces of the descriptions kept beside the records: what caused each one.
+// They are for the people who read a check's output, so they name things
+// as the configuration and the source do.
+
+// 'name', as written.
+std::string Quoted(const std::string& name);
+// "'a', 'b', 'c'" (unquoted: "a, b, c"), the first 20 of them, then how
+// many more.
+std::string NameList(const std::vector<std::string>& names, bool quoted = true);
+// The texts of one field of every row, from the first row on.
+std::vector<std::string> ValuesOf(ado::Recordset& rows, const std::string& field);
+
+}  // namespace zelvik::validator

@@ -1,0 +1,50 @@
+#include "entry/CheckRunHarness.h"
+
+#include "entry/ProviderKeys.h"
+#include "platform/registry/Registry.h"
+#include "support/SqliteFile.h"
+
+namespace zelvik::test {
+
+CheckRunHarness::CheckRunHarness()
+    : systemDirectory_(Setting::SystemDirectory, (dir_ / "system").string()) {
+  CreateSqliteFile(dir_ / "source.db",
+                   "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
+                   "INSERT INTO Orders VALUES (1, NULL);");
+}
+
+void CheckRunHarness::InstallProviders(const std::vector<std::string>& sourceTypes) const {
+  for (const std::string& type : sourceTypes) {
+    registry::CreateKey(registry::HKEY_LOCAL_MACHINE,
+                        std::string(entry::CandidateKeys(type).back()));
+  }
+}
+
+void CheckRunHarness::WriteConfig(const std::string& facts) const {
+  dir_.Write("system/ETLConfig.xml", "<ETL>" + facts + "</ETL>");
+}
+
+std::string CheckRunHarness::SourceConn() const {
+  return "Source;Data Source=" + (dir_ / "source.db").string();
+}
+
+std::string CheckRunHarness::ResultConn(const std::string& script) const {
+  CreateSqliteFile(ResultFile(), script);
+  return "Provider=SQLite;Data Source=" + ResultFile().string();
+}
+
+std::vector<std::string> CheckRunHarness::StoredRows() const {
+  return SqliteRows(ResultFile(),
+                    "SELECT Type, TypeValue, TableName, ColumnName, ErrInfo FROM Zelvik_ErrInfo");
+}
+
+std::vector<std::string> RunRows(const entry::ZelvikDll& object) {
+  std::vector<std::string> rows;
+  for (const auto& record : object.RunRecords()) {
+    rows.push_back(record.type + "|" + record.typeValue + "|" + record.tableName + "|" +
+                   record.columnName + "|" + record.errInfo);
+  }
+  return rows;
+}
+
+}  // namespace zelvik::test

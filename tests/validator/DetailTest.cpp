@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "validator/ValidatorHarness.h"
+
+namespace zelvik::validator {
+namespace {
+
+using test::Config;
+using test::Fact;
+using test::FieldXml;
+
+// What each record's detail says; "{dir}" stands for the test's folder.
+struct DetailCase {
+  const char* name;
+  std::string type;
+  std::string description;
+  std::string config;  // ETLConfig.xml as written; empty: none
+  std::vector<std::string> details;
+  friend void PrintTo(const DetailCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DetailTest : public testing::TestWithParam<DetailCase> {};
+
+std::string Expand(std::string text, const std::string& dir) {
+  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+    text.replace(at, 5, dir);
+  }
+  return text;
+}
+
+TEST_P(DetailTest, EachRecordKeepsWhatCausedIt) {
+  const DetailCase& c = GetParam();
+  test::ValidatorHarness harness;
+  const std::string dir = harness.Dir().Path().string();
+  test::CreateSqliteFile(harness.Dir() / "shop.db",
+                         "CREATE TABLE Customers (Id INTEGER, Name VARCHAR(40), Note TEXT);"
+                         "INSERT INTO Customers VALUES (1, '', NULL);");
+  if (!c.config.empty()) harness.WriteConfig(c.config);
+  test::Validation result = harness.Run(Expand(c.description, dir), c.type);
+  ASSERT_EQ(result.details.size(), result.records.size());
+  ASSERT_EQ(result.details.size(), c.details.size()) << testing::PrintToString(result.records);
+  for (size_t i = 0; i < c.details.size(); ++i) {
+    EXPECT_NE(result.details[i].find(Expand(c.details[i], dir)), std::string::npos)
+        << result.records[i] << "\n"
+        << result.details[i];
+  }
+}
+
+const std::string kShop = "S;Data Source={dir}/shop.db";
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DetailTest,
+    testing::Values(
+        DetailCase{"UnknownSourceType",
+                   "7",
+                   kShop,
+                   "",
+                   {"the source type is '7'; only 0 (a database server)"}},
+        DetailCase{"DescriptionWithoutTheDatabasePiece",
+                   "0",
+                   "S;Server=db",
+                   "",
+                   {"the source description has no piece 2 (the database) of the form "
+                    "label=value"}},
+        DetailCase{"MissingFile",
+                   "1",
+                   "S;Data Source={dir}/gone.mdb",
+                   "",
+                   {"the source did not open: Microsoft.Jet.OLEDB.4.0: the file '{dir}/gone.mdb'"}},
+        DetailCase{"NoConfiguration", "1", kShop, "", {"cannot load {dir}/ETLConfig.xml: "}},
+        DetailCase{"ConfigurationThatDoesNotParse",
+                   "1",
+                   kShop,
+                   "<ETL>\n<fact>\n</ETL>",
+                   {"(line 3, column "}},
+        DetailCase{"ConfigurationWithoutFacts",
+                   "1",
+                   kShop,
+                   "<ETL/>",
+                   {"{dir}/ETLConfig.xml has no fact element"}},
+        DetailCase{"MissingTableAndColumn",
+                   "1",
+                   kShop,
+                   Config(Fact("Ghost", "") + Fact("Customers", FieldXml("Nope", "INT", "1", ""))),
+                   {"the source has 0 tables or queries named 'Ghost', not one",
+                    "the table's columns are 'Id', 'Name', 'Note'"}},
+        DetailCase{"MismatchAndForbiddenNulls",
+                   "1",
+                   kShop,
+                   Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "50") +
+                                                FieldXml("Id", "DATE", "0", "") +
+                                                FieldXml("Id", "DEC", "0", "10,0"))),
+                   {"the source has type 202 (class CHAR), defined size 40; the configuration "
+                    "asks for CHAR with length '50'",
+                    "the source has type 3 (class INT); the configuration asks for DATE",
+                    "the source has type 3 (class INT), precision 10, scale 255; the "
+                    "configuration asks for DEC with length '10,0'"}},
+        DetailCase{"UnknownClassNamesItsColumn",
+                   "1",
+                   kShop,
+                   Config(Fact("Customers", FieldXml("Id", "TEXT", "0", ""))),
+                   {"table 'Customers' (fact 1 of 1), column 'Id': the sourcetype 'TEXT' is none "
+                    "of CHAR, DEC, INT and DATE"}},
+        DetailCase{"NullsOfAColumn",
+                   "1",
+                   kShop,
+                   Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "40"))),
+                   {"1 rows hold a null or an empty text, which the configuration forbids"}},
+        DetailCase{"FailureNamesTheFactAndColumn",
+                   "1",
+                   kShop,
+                   Config(Fact("Customers", FieldXml("Id", "INT", "1", "")) +
+                          Fact("Customers", FieldXml("Name", "CHAR", "0", "forty"))),
+                   {"checking table 'Customers' (fact 2 of 2), column 'Name' failed: Type "
+                    "mismatch"}},
+        // The table checks' own handler fails to close a connection that did
+        // not open; the driver's record says so, the one before says why.
+        DetailCase{"FailureInsideTheTableChecksHandler",
+                   "1",
+                   kShop,
+                   Config("<ETL><fact/></ETL>"),
+                   {"checking fact 1 of 1 failed: ",
+                    "the table checks failed while they handled a failure: The connection is not "
+                    "open"}}),
+    [](const testing::TestParamInfo<DetailCase>& info) { return info.param.name; });
+
+TEST(DetailPasswordTest, DetailsNeverShowTheSourcesPassword) {
+  test::ValidatorHarness harness;
+  auto validator = MakeRef<ValidateDataSource>();
+  auto document = MakeRef<xml::Document>();
+  document->LoadXml("<root></root>");
+  validator->InitializePara("S;Server=db;Database=Sales;User=etl;Password=Zq7-secret", "0", "",
+                            document);
+  ValidateDataSourcePeer(*validator).BuildConnectionString();
+  validator->CreateErrorInfoNode("S", "conn", "", "", "", "login Zq7-secret refused (Zq7-secret)");
+  EXPECT_EQ(validator->RecordDetails(), std::vector<std::string>{"login **** refused (****)"});
+}
+
+}  // namespace
+}  // namespace zelvik::validator
