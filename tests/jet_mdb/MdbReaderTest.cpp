@@ -96,8 +96,11 @@ TEST(MdbReader, KilledReaderFailsTheNextQueryClearly) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-// Stand-ins for a reader that dies or talks nonsense at the first request.
+// Stand-ins for a reader that dies, talks nonsense or says nothing at the
+// first request.
 TEST(MdbReader, BrokenReaderProgramsFailOpen) {
+  // An answer is waited for three times the time limit.
+  ScopedSetting limit(Setting::ReaderTimeLimit, "1");
   TempDir dir;
   struct Program {
     std::string script;
@@ -108,6 +111,10 @@ TEST(MdbReader, BrokenReaderProgramsFailOpen) {
       {"kill -SEGV $$", "the reader stopped: signal 11"},
       {"printf '\\377\\377\\377\\377' >&3; exec sleep 5", "no proper answer"},
       {"printf '\\001\\000\\000\\000\\014' >&3; exec sleep 5", "no proper answer"},
+      {"exec sleep 60", "the reader stopped: it gave no answer within 3 seconds and was ended"},
+      // It says which table it starts on, then dies.
+      {"printf '\\013\\000\\000\\000\\015\\006\\000\\000\\000Orders' >&3; kill -SEGV $$",
+       "the reader stopped: signal 11 (Segmentation fault) while reading the table 'Orders'"},
   };
   for (const Program& program : programs) {
     const auto path = dir.Write("reader.sh", "#!/bin/sh\n" + program.script + "\n");
@@ -121,6 +128,49 @@ TEST(MdbReader, BrokenReaderProgramsFailOpen) {
   ScopedSetting missing(Setting::ReaderProgram, (dir / "no-such-reader").string());
   EXPECT_NE(OpenFailure(Testdata("mdb/nwind.mdb").string()).find("cannot be started"),
             std::string::npos);
+}
+
+// A reader that stops answering, here one stopped by a signal, does not
+// keep the host waiting: it is ended and reaped, and the query fails.
+TEST(MdbReader, StoppedReaderIsEndedAndTheQueryFails) {
+  ScopedSetting limit(Setting::ReaderTimeLimit, "1");
+  OnOwnThread([] {
+    auto session = OpenTestdataMdb("mdb/nwind.mdb");
+    EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
+    const std::vector<pid_t> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    ASSERT_EQ(kill(children[0], SIGSTOP), 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        session->Execute("SELECT COUNT(*) FROM [Shippers]", {});
+        ADD_FAILURE() << "the query ran on a stopped reader";
+      } catch (const Error& e) {
+        EXPECT_NE(e.Description().find("the reader stopped: it gave no answer within 3 seconds "
+                                       "and was ended"),
+                  std::string::npos)
+            << e.Description();
+      }
+      EXPECT_TRUE(NoChildLeft());
+    }
+  });
+}
+
+// A reader that the kernel or the host ends inside a table says which: here
+// a join too large for a time limit of a second.
+TEST(MdbReader, ReaderEndedInATableNamesIt) {
+  ScopedSetting limit(Setting::ReaderTimeLimit, "1");
+  OnOwnThread([] {
+    auto session = OpenTestdataMdb("mdb/nwind.mdb");
+    try {
+      session->Execute("SELECT COUNT(*) FROM [Order Details], [Orders], [Customers]", {});
+      ADD_FAILURE() << "a join of 160 million rows ran within the limit";
+    } catch (const Error& e) {
+      EXPECT_NE(e.Description().find("the reader stopped: "), std::string::npos) << e.Description();
+      EXPECT_NE(e.Description().find(" while reading the table '"), std::string::npos)
+          << e.Description();
+    }
+  });
+  EXPECT_TRUE(NoChildLeft());
 }
 
 TEST(MdbReader, TimeLimitSettingReachesTheReader) {

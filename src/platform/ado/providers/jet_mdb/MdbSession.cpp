@@ -24,7 +24,8 @@ class MdbSession : public ProviderSession {
   explicit MdbSession(std::string path)
       : path_(std::move(path)),
         program_(mdb::ReaderProgramPath()),
-        key_(mdb::KeyOf(program_, path_)) {
+        key_(mdb::KeyOf(program_, path_)),
+        answerLimit_(mdb::ReaderAnswerLimit(key_ ? key_->file.size : 0)) {
     if (Resume()) return;
     reader_ = Start();
     mdb::MessageWriter request(mdb::MessageKind::Open);
@@ -61,7 +62,7 @@ class MdbSession : public ProviderSession {
     try {
       mdb::MessageWriter request(mdb::MessageKind::Reuse);
       request.PutText(path_);
-      const std::string reply = reader_->Exchange(request.Frame());
+      const std::string reply = reader_->Exchange(request.Frame(), answerLimit_);
       mdb::MessageReader answer(reply);
       if (answer.Kind() == mdb::MessageKind::Opened) {
         answer.ExpectEnd();
@@ -101,7 +102,7 @@ class MdbSession : public ProviderSession {
 
   std::string Exchange(mdb::MessageWriter& request) {
     try {
-      return reader_->Exchange(request.Frame());
+      return reader_->Exchange(request.Frame(), answerLimit_);
     } catch (const mdb::ProtocolError& e) {
       Unreadable(e.what());
     }
@@ -137,6 +138,7 @@ class MdbSession : public ProviderSession {
   std::string path_;
   std::string program_;
   std::optional<mdb::ReaderKey> key_;  // none when the file could not be examined
+  std::chrono::seconds answerLimit_;
   std::unique_ptr<mdb::ReaderProcess> reader_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "helper/ColumnDescription.h"
 #include "helper/LongValue.h"
+#include "helper/ReadingNotice.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
@@ -232,6 +233,7 @@ MdbTableDef* ReadDefinition(MdbCatalogEntry* entry, const std::string& name) {
 
 MdbTable::MdbTable(MdbFileContext& file, MdbCatalogEntry* entry, bool systemTable)
     : file_(file), entry_(entry), name_(entry->object_name), systemTable_(systemTable) {
+  NoticeReading(name_);
   // libmdb reads a missing page of the definition as zeros and a missing
   // usage map as an empty one.
   try {
@@ -270,6 +272,7 @@ MdbTableDef* MdbTable::TakeDefinition() const {
 void MdbTable::ReturnDefinition(MdbTableDef* definition) const { idle_.push_back(definition); }
 
 std::unique_ptr<jet::TableCursor> MdbTable::Scan(const std::vector<int>&) const {
+  NoticeReading(name_);
   return std::make_unique<Cursor>(*this);
 }
 
