@@ -22,12 +22,14 @@ constexpr const char* kUserObjects =
 
 // In the temporary schema, which unqualified names look in first, so that a
 // table of the file with that name cannot hide it; the temporary schema is
-// writable on a read-only connection.
+// writable on a read-only connection. Copied once per source, with an index
+// on the name: the checks look one name up per table, and a view would scan
+// the whole catalogue each time.
 const std::string kCatalogue =
     std::string(
-        "CREATE TEMP VIEW msysobjects AS SELECT name COLLATE NOCASE AS Name, "
-        "CASE type WHEN 'view' THEN 5 ELSE 1 END AS Type ") +
-    kUserObjects;
+        "CREATE TEMP TABLE msysobjects(Name TEXT COLLATE NOCASE, Type INTEGER);"
+        "INSERT INTO temp.msysobjects SELECT name, CASE type WHEN 'view' THEN 5 ELSE 1 END ") +
+    kUserObjects + ";CREATE INDEX temp.msysobjects_by_name ON msysobjects(Name);";
 
 std::string Text(sqlite3_stmt* row, int i) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
@@ -35,8 +37,12 @@ std::string Text(sqlite3_stmt* row, int i) {
 }
 
 void Run(sqlite3* db, const std::string& sql) {
-  jet::SqliteStatement statement(db, sql, kProvider);
-  while (statement.Step()) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    throw Error(errc::DataAccess, std::string(kProvider) + ": the source cannot be read: " + reason,
+                kProvider);
   }
 }
 
