@@ -26,14 +26,16 @@ enum class Setting {
 };
 inline constexpr size_t kSettingCount = 7;
 
-// One step of a check, as a progress listener hears of it.
+// One step of a check, as a progress listener hears of it. The check names
+// each table or sheet it comes to (item, index of count); a reader says how
+// far it has got (done of total, naming in item what it reads).
 struct Progress {
   std::string text;   // the progress window's text for this step, or empty
-  std::string item;   // the table or sheet being checked, or empty
-  int32_t index = 0;  // which item, from 1; 0 when the step names none
+  std::string item;   // the table or sheet being checked, or what is read
+  int32_t index = 0;  // which table or sheet, from 1; 0 when the step names none
   int32_t count = 0;  // of how many
-  int64_t done = 0;   // how far a read of the item has got, in units of total
-  int64_t total = 0;  // 0 when no read is under way
+  int64_t done = 0;   // how far a read has got, in units of total
+  int64_t total = 0;  // 0 when the size of the read is unknown
 };
 using ProgressCallback = std::function<void(const Progress&)>;
 

@@ -114,9 +114,7 @@ bool ValidateDataSource::CheckDatabaseColumns(const std::string& tableName, cons
     if (count.ToDouble() > 0) {
       CreateErrorInfoNode("C", "", tableName, column.name,
                           ColumnErrInfo(tableName, column.name, keys::ForbiddenNulls),
-                          count.ToText() + " rows hold a null" +
-                              (alsoEmptyText ? " or an empty text" : "") +
-                              ", which the configuration forbids (isnull 0)");
+                          ForbiddenValuesDetail(count.ToText(), alsoEmptyText));
       verdict = false;
     }
   }

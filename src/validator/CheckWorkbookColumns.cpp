@@ -72,9 +72,7 @@ bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
     if (count.ToDouble() > 0) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
                           ColumnErrInfo(sheetName, column.name, keys::ForbiddenNulls),
-                          count.ToText() + " rows hold a null" +
-                              (isChar ? " or an empty text" : "") +
-                              ", which the configuration forbids (isnull 0)");
+                          ForbiddenValuesDetail(count.ToText(), isChar));
       verdict = false;
     }
   }

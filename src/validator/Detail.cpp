@@ -15,6 +15,11 @@ std::string NameList(const std::vector<std::string>& names, bool quoted) {
   return list;
 }
 
+std::string ForbiddenValuesDetail(const std::string& count, bool alsoEmptyText) {
+  return std::string("rows with a null") + (alsoEmptyText ? " or an empty text" : "") + ": " +
+         count + ", where the configuration forbids them (isnull 0)";
+}
+
 std::vector<std::string> ValuesOf(ado::Recordset& rows, const std::string& field) {
   std::vector<std::string> values;
   for (rows.MoveFirst(); !rows.EOF_(); rows.MoveNext()) {

@@ -16,6 +16,8 @@ std::string Quoted(const std::string& name);
 // "'a', 'b', 'c'" (unquoted: "a, b, c"), the first 20 of them, then how
 // many more.
 std::string NameList(const std::vector<std::string>& names, bool quoted = true);
+// How many rows hold what the configuration forbids.
+std::string ForbiddenValuesDetail(const std::string& count, bool alsoEmptyText);
 // The texts of one field of every row, from the first row on.
 std::vector<std::string> ValuesOf(ado::Recordset& rows, const std::string& field);
 

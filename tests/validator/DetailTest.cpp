@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1",
                    kShop,
                    Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "40"))),
-                   {"1 rows hold a null or an empty text, which the configuration forbids"}},
+                   {"rows with a null or an empty text: 1, where the configuration forbids them"}},
         DetailCase{"FailureNamesTheFactAndColumn",
                    "1",
                    kShop,

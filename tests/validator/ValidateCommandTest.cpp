@@ -5,6 +5,7 @@
 
 #include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
+#include "support/RunTool.h"
 #include "support/SqlServerTestServer.h"
 #include "validator/ValidatorHarness.h"
 
@@ -15,29 +16,9 @@ using test::Config;
 using test::Fact;
 using test::FieldXml;
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// The command runs with the settings of `environment` as its environment.
-ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& scratch,
-                const test::RegisteredEnvironment& environment) {
-  std::string command = environment.CommandPrefix() +
-                        test::ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
-  for (const std::string& arg : args) command += " " + test::ShellQuoted(arg);
-  std::string errPath = (scratch / "stderr.txt").string();
-  command += " 2>" + test::ShellQuoted(errPath);
-  ToolRun run{-1, "", ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = test::ReadFile(errPath);
-  return run;
+test::ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& scratch,
+                      const test::RegisteredEnvironment& environment) {
+  return test::RunTool(environment.CommandPrefix(), args, scratch);
 }
 
 class ValidateCommandTest : public testing::Test {
@@ -66,23 +47,28 @@ class ValidateCommandTest : public testing::Test {
 };
 
 TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) {
-  ToolRun json = RunTool(Args("json"), dir_, environment_);
+  test::ToolRun json = RunTool(Args("json"), dir_, environment_);
   EXPECT_EQ(json.status, 1) << json.err;
   EXPECT_EQ(json.out,
             "{\"verdict\": false, \"errors\": [{\"ErrID\": \"\", \"Type\": \"C\", \"TypeValue\": "
             "\"\", \"TableName\": \"Orders\", \"ColumnName\": \"Region\", \"ErrInfo\": "
-            "\"<S00099>Orders<00015>Region<00042>\"}, {\"ErrID\": \"\", \"Type\": \"T\", "
-            "\"TypeValue\": \"\", \"TableName\": \"Gh\\\"ost\", \"ColumnName\": \"\", "
-            "\"ErrInfo\": \"<00010>Gh\\\"ost<00011>\"}]}\n");
+            "\"<S00099>Orders<00015>Region<00042>\", \"Detail\": \"rows with a null or an empty "
+            "text: 1, where the configuration forbids them (isnull 0)\"}, {\"ErrID\": \"\", "
+            "\"Type\": \"T\", \"TypeValue\": \"\", \"TableName\": \"Gh\\\"ost\", \"ColumnName\": "
+            "\"\", \"ErrInfo\": \"<00010>Gh\\\"ost<00011>\", \"Detail\": \"the source has 0 "
+            "tables or queries named 'Gh\\\"ost', not one\"}]}\n");
 
-  ToolRun text = RunTool(Args("text"), dir_, environment_);
+  test::ToolRun text = RunTool(Args("text"), dir_, environment_);
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.out,
             "[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
+            "    rows with a null or an empty text: 1, where the configuration forbids them "
+            "(isnull 0)\n"
             "[T] Gh\"ost: <00010>Gh\"ost<00011>\n"
+            "    the source has 0 tables or queries named 'Gh\"ost', not one\n"
             "verdict: False\n");
 
-  ToolRun xml = RunTool(Args("xml"), dir_, environment_);
+  test::ToolRun xml = RunTool(Args("xml"), dir_, environment_);
   EXPECT_EQ(xml.status, 1);
   auto document = MakeRef<xml::Document>();
   ASSERT_TRUE(document->LoadXml(xml.out)) << xml.out;
@@ -93,7 +79,7 @@ TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) 
 
 TEST_F(ValidateCommandTest, MatchingSourceExitsZero) {
   dir_.Write("system/ETLConfig.xml", Config(Fact("orders", FieldXml("id", "INT", "0", ""))));
-  ToolRun run = RunTool(Args("json"), dir_, environment_);
+  test::ToolRun run = RunTool(Args("json"), dir_, environment_);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "{\"verdict\": true, \"errors\": []}\n");
 }
@@ -106,13 +92,16 @@ TEST_F(ValidateCommandTest, ChecksASqlServerSource) {
              Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "50") +
                                           FieldXml("Region", "CHAR", "0", "20")) +
                     Fact("Orders", "")));
-  ToolRun run = RunTool({"validate", "--source", server.SourceConn(), "--type", "0", "--system-dir",
-                         (dir_ / "system").string(), "--format", "text"},
-                        dir_, environment_);
+  test::ToolRun run = RunTool({"validate", "--source", server.SourceConn(), "--type", "0",
+                               "--system-dir", (dir_ / "system").string(), "--format", "text"},
+                              dir_, environment_);
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out,
             "[C] Customers.Region: <S00099>Customers<00015>Region<00042>\n"
+            "    rows with a null or an empty text: 2, where the configuration forbids them "
+            "(isnull 0)\n"
             "[T] Orders: <00010>Orders<00011>\n"
+            "    the source has 0 tables or queries named 'Orders', not one\n"
             "verdict: False\n");
   EXPECT_EQ(run.out.find(server.password), std::string::npos);
   EXPECT_EQ(run.err.find(server.password), std::string::npos);
@@ -127,11 +116,11 @@ TEST_F(ValidateCommandTest, BadUsageExits64AndHelpZero) {
       {"validate", "--source", "S;a=b", "--type", "1", "--verbose"},
   };
   for (const auto& args : bad) {
-    ToolRun run = RunTool(args, dir_, environment_);
+    test::ToolRun run = RunTool(args, dir_, environment_);
     EXPECT_EQ(run.status, 64) << args.back();
     EXPECT_FALSE(run.err.empty());
   }
-  ToolRun help = RunTool({"validate", "--help"}, dir_, environment_);
+  test::ToolRun help = RunTool({"validate", "--help"}, dir_, environment_);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--source SOURCECONN --type N"), std::string::npos);
 }
@@ -140,12 +129,31 @@ TEST_F(ValidateCommandTest, FailureThatEscapesTheValidatorExitsTwo) {
   // Without a registered message service every lookup fails, and the one
   // inside the source description's own failure handling escapes.
   test::TempDir emptyRegistry;
-  ToolRun run = RunTool({"validate", "--source", "S;a=b", "--type", "3", "--registry-dir",
-                         emptyRegistry.Path().string()},
-                        dir_, environment_);
+  test::ToolRun run = RunTool({"validate", "--source", "S;a=b", "--type", "3", "--registry-dir",
+                               emptyRegistry.Path().string()},
+                              dir_, environment_);
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.out.empty());
   EXPECT_NE(run.err.find("zelvik validate: "), std::string::npos);
+
+  // JSON is one document all the same.
+  test::ToolRun json = RunTool({"validate", "--source", "S;a=b", "--type", "3", "--registry-dir",
+                                emptyRegistry.Path().string(), "--format", "json"},
+                               dir_, environment_);
+  EXPECT_EQ(json.status, 2);
+  EXPECT_EQ(json.out.rfind("{\"verdict\": null, \"error\": {\"number\": -2147221164, "
+                           "\"description\": \"class ",
+                           0),
+            0u)
+      << json.out;
+}
+
+TEST_F(ValidateCommandTest, SourceThatCannotBeCheckedExitsThree) {
+  std::vector<std::string> args = Args("json");
+  args[2] = "S;Data Source=" + (dir_ / "gone.db").string();
+  test::ToolRun run = RunTool(args, dir_, environment_);
+  EXPECT_EQ(run.status, 3) << run.out;
+  EXPECT_NE(run.out.find("\"Type\": \"S\", \"TypeValue\": \"conn\""), std::string::npos) << run.out;
 }
 
 }  // namespace

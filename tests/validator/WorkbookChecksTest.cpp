@@ -172,7 +172,7 @@ TEST_F(WorkbookChecksTest, DetailsNameWhatTheWorkbookHas) {
       "Prices, Sales$, Цены$",
       "the sheet's columns are 'Amount', 'Code', 'Day', 'Note', 'Region'",
       "the workbook gives the column type 7 (class DATE); the configuration asks for 'INT'",
-      "1 rows hold a null or an empty text",
+      "rows with a null or an empty text: 1,",
       "checking sheet 'Sales' (fact 3 of 3), column 'Amount' failed: "};
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_NE(result.details[i].find(expected[i]), std::string::npos) << result.details[i];

@@ -10,6 +10,7 @@ namespace zelvik::tool {
 
 // A subcommand is a function in its own file tools/zelvik/<Name>Command.cpp
 // (the build picks the file up): declare it here and add its row to the table.
+int RunCheck(Arguments args);
 int RunRegister(Arguments args);
 int RunUnregister(Arguments args);
 int RunValidate(Arguments args);
@@ -23,11 +24,15 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
+    {"check",
+     "check --result RCONN --source SOURCECONN --type N [--system-dir DIR]\n"
+     "               [--registry-dir DIR] [--show] [--format text|json] [--quiet]",
+     &RunCheck},
     {"register", "register [--registry-dir DIR]", &RunRegister},
     {"unregister", "unregister [--registry-dir DIR]", &RunUnregister},
     {"validate",
      "validate --source SOURCECONN --type N [--system-dir DIR] [--registry-dir DIR]\n"
-     "                  [--format text|json|xml]",
+     "                  [--format text|json|xml] [--quiet]",
      &RunValidate},
 };
 

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry/ProviderKeys.h"
+#include "platform/registry/Registry.h"
+#include "support/RegisteredEnvironment.h"
+#include "support/RunTool.h"
+#include "support/SqliteFile.h"
+
+namespace zelvik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kResultTable =
+    "CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT, TableName TEXT, ColumnName TEXT, "
+    "ErrInfo TEXT);";
+const std::string kFaulty =
+    "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
+    "sourcetype=\"CHAR\" isnull=\"0\" length=\"15\"/></fact><fact OuterSourcetable=\"Gone\"/>"
+    "<fact OuterSourcetable=\"Lost\"/></ETL>";
+const std::string kMatching =
+    "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Id\" "
+    "sourcetype=\"INT\" isnull=\"1\" length=\"\"/></fact></ETL>";
+const std::string kRegionRecord =
+    "{\"Type\": \"C\", \"TypeValue\": \"\", \"TableName\": \"Orders\", \"ColumnName\": "
+    "\"Region\", \"ErrInfo\": \"<S00099>Orders<00015>Region<00042>\"";
+
+// A machine that `zelvik register` has set up, with a desktop database
+// source and its configuration.
+class CheckCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
+      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
+    }
+    CreateSqliteFile(dir_ / "source.db",
+                     "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
+                     "INSERT INTO Orders VALUES (1, NULL);");
+    dir_.Write("system/ETLConfig.xml", kFaulty);
+  }
+
+  std::string Result() const { return "Provider=SQLite;Data Source=" + ResultFile().string(); }
+  fs::path ResultFile() const { return dir_ / "result.db"; }
+  std::vector<std::string> Args(const std::string& format, const std::string& type = "1",
+                                const std::string& result = {}) const {
+    return {"check",
+            "--result",
+            result.empty() ? Result() : result,
+            "--source",
+            "S;Data Source=" + (dir_ / "source.db").string(),
+            "--type",
+            type,
+            "--system-dir",
+            (dir_ / "system").string(),
+            "--format",
+            format};
+  }
+  ToolRun Run(const std::vector<std::string>& args) const {
+    return RunTool(environment_.CommandPrefix(), args, dir_);
+  }
+  std::vector<std::string> Stored() const {
+    return SqliteRows(ResultFile(), "SELECT Type, TableName FROM Zelvik_ErrInfo");
+  }
+
+  RegisteredEnvironment environment_;
+  TempDir dir_;
+};
+
+TEST_F(CheckCommandTest, MakesAMissingResultDatabaseAndPrintsTheStoredRowsWithTheirCauses) {
+  ToolRun run = Run(Args("json"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"C|Orders", "T|Gone", "T|Lost"}));
+  EXPECT_EQ(run.out.rfind("{\"verdict\": false, \"errors\": [" + kRegionRecord +
+                              ", \"Detail\": \"rows with a null or an empty text: 1,",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("\"ErrInfo\": \"<00010>Lost<00011>\", \"Detail\": \"the source has 0 "
+                         "tables or queries named 'Lost', not one\"}]}\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+
+  ToolRun text = Run(Args("text"));
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out.rfind("[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
+                           "    rows with a null",
+                           0),
+            0u)
+      << text.out;
+  EXPECT_NE(text.out.find("\nverdict: False\n"), std::string::npos);
+}
+
+struct StatusCase {
+  const char* name;
+  std::string config;
+  std::string type;
+  std::string resultScript;  // run in the result database first; empty: it is made
+  int status;
+  std::string out;  // the start of standard output
+  std::string err;  // a part of standard error; empty: nothing there
+};
+
+class CheckStatusTest : public CheckCommandTest, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(CheckStatusTest, ExitStatusTellsWhatKindOfAnswerItIs) {
+  const StatusCase& c = GetParam();
+  dir_.Write("system/ETLConfig.xml", c.config);
+  if (!c.resultScript.empty()) CreateSqliteFile(ResultFile(), c.resultScript);
+  ToolRun run = Run(Args("json", c.type));
+  EXPECT_EQ(run.status, c.status) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+  if (c.err.empty()) {
+    EXPECT_TRUE(run.err.empty()) << run.err;
+  } else {
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CheckStatusTest,
+    testing::Values(
+        StatusCase{"Matches", kMatching, "1", "", 0, "{\"verdict\": true, \"errors\": []}\n", ""},
+        StatusCase{"ProviderMissing", kMatching, "3", "", 3,
+                   "{\"verdict\": false, \"errors\": [{\"Type\": \"P\", \"TypeValue\": \"3\"", ""},
+        StatusCase{"ConfigurationMissing", "", "1", "", 3,
+                   "{\"verdict\": false, \"errors\": [{\"Type\": \"S\", \"TypeValue\": \"file\"",
+                   ""},
+        StatusCase{"ResultTableMissing", kFaulty, "1", "CREATE TABLE Other (x);", 3,
+                   "{\"verdict\": false, \"errors\": []}\n",
+                   "cannot read the stored records back: "},
+        // Only the rows before the failing insert stay: not this run's records.
+        StatusCase{"ThirdInsertFails", kFaulty, "1",
+                   std::string(kResultTable) +
+                       "CREATE TRIGGER Full BEFORE INSERT ON Zelvik_ErrInfo WHEN (SELECT COUNT(*) "
+                       "FROM Zelvik_ErrInfo) >= 2 BEGIN SELECT RAISE(ABORT, 'table full'); END;",
+                   3, "{\"verdict\": false, \"errors\": [" + kRegionRecord + "}, {",
+                   "does not hold this run's records (the result write failed: "}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+
+TEST_F(CheckCommandTest, ResultDatabaseThatNeverOpensIsAnErrorAndJsonSaysWhy) {
+  fs::create_directories(dir_ / "a-folder");
+  const std::string secret = "Zq7-secret";
+  ToolRun run = Run(
+      Args("json", "1",
+           "Provider=SQLite;Data Source=" + (dir_ / "a-folder").string() + ";Password=" + secret));
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(run.out.rfind("{\"verdict\": null, \"error\": {\"number\": -2146824584, "
+                          "\"description\": \"The connection is not open\", \"detail\": \"the "
+                          "result write failed: SQLite",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.err.find("zelvik check: The connection is not open\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ((run.out + run.err).find(secret), std::string::npos);
+}
+
+TEST_F(CheckCommandTest, JsonIsValidUtf8WhateverBytesAFileNameHolds) {
+  const std::string latin1Name = "caf\xE9.db";
+  ToolRun run = Run({"check", "--result", Result(), "--source",
+                     "S;Data Source=" + (dir_ / latin1Name).string(), "--type", "1", "--system-dir",
+                     (dir_ / "system").string(), "--format", "json"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.out.find('\xE9'), std::string::npos);
+  EXPECT_NE(run.out.find("caf\xEF\xBF\xBD.db"), std::string::npos) << run.out;
+}
+
+TEST_F(CheckCommandTest, ShowRunsTheWindowsAndReturnsOnceTheyAreClosed) {
+  std::vector<std::string> args = Args("text");
+  args.push_back("--show");
+  ToolRun run = Run(args);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.out.find("[T] Lost: <00010>Lost<00011>\n"), std::string::npos) << run.out;
+}
+
+TEST_F(CheckCommandTest, BadUsageExits64) {
+  const std::vector<std::string> bad[] = {
+      {"check", "--source", "S;a=b", "--type", "1"},
+      {"check", "--result", "x", "--source", "S;a=b"},
+      {"check", "--result", "x", "--source", "S;a=b", "--type", "one"},
+      {"check", "--result", "x", "--source", "S;a=b", "--type", "1", "--format", "xml"},
+      {"check", "--result", "x", "--source", "S;a=b", "--type", "1", "--lang"},
+  };
+  for (const auto& args : bad) {
+    ToolRun run = Run(args);
+    EXPECT_EQ(run.status, 64) << args.back();
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("usage: zelvik check"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "x"));
+}
+
+}  // namespace
+}  // namespace zelvik::test

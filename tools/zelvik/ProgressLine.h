@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/Settings.h"
+
+namespace zelvik::tool {
+
+// While it lives, and only when standard error is a terminal and the
+// command is not quiet: one line on standard error that each progress step
+// of the check replaces in place, cleared again at the end.
+class ProgressLine {
+ public:
+  explicit ProgressLine(bool quiet);
+  ~ProgressLine();
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  // Clears the line before other output goes to the terminal; later steps
+  // draw it again.
+  void Clear();
+
+ private:
+  void Draw(const Progress& step);
+
+  bool active_ = false;
+  bool shown_ = false;
+  Progress item_;  // the table or sheet being checked, which a read goes on
+};
+
+// The line for a step, cut to `columns` terminal columns: a read that a
+// reader reports goes on the line of the item being checked.
+std::string ProgressText(const Progress& step, const Progress& item, size_t columns);
+
+}  // namespace zelvik::tool
