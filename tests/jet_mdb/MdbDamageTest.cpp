@@ -45,8 +45,15 @@ bool Failed(const Rows& rows) {
   return rows.size() == 1 && rows[0].size() == 1 && rows[0][0].starts_with("error: ");
 }
 
+class MdbDamage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
+  }
+};
+
 // What the strict page walk refuses, a healthy file never has.
-TEST(MdbDamage, EveryTableOfEveryTestFileReadsWhole) {
+TEST_F(MdbDamage, EveryTableOfEveryTestFileReadsWhole) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(Testdata("mdb"))) {
     std::unique_ptr<ado::ProviderSession> session;
@@ -68,7 +75,7 @@ TEST(MdbDamage, EveryTableOfEveryTestFileReadsWhole) {
 
 // A file cut at any page: it does not open, or each table fails to read
 // or reads as in the whole file.
-TEST(MdbDamage, EveryTruncationIsRefusedOrReadsAsTheWhole) {
+TEST_F(MdbDamage, EveryTruncationIsRefusedOrReadsAsTheWhole) {
   struct File {
     const char* name;
     size_t pageSize;
@@ -130,7 +137,12 @@ struct DamageCase {
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
-class MdbDamagedPage : public ::testing::TestWithParam<DamageCase> {};
+class MdbDamagedPage : public ::testing::TestWithParam<DamageCase> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
+  }
+};
 
 // A page the table refers to but cannot have is an error of the query
 // that reads the table, never the end of its rows.

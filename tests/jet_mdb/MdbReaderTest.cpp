@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -30,20 +31,35 @@ void QueryEverything(ado::ProviderSession& session) {
   }
 }
 
-TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
+// Every test here reads files of the shared test data, which a user's clone
+// lacks.
+class MdbReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
+  }
+};
+
+TEST_F(MdbReader, DamagedCopiesNeverBringTheHostDown) {
   // libmdb loops without end on some of these; a short limit keeps it quick.
   ScopedSetting limit(Setting::ReaderTimeLimit, "2");
   TempDir dir;
   const std::string original = ReadFile(Testdata("mdb/nwind.mdb"));
+  ASSERT_FALSE(original.empty()) << "nwind.mdb is missing or empty";
+  // Catalogue and table-definition pages sit near the start of the file.
+  const size_t start = std::min<size_t>(size_t{64} * 2048, original.size());
   int opened = 0;
   int refused = 0;
   OnOwnThread([&] {
     for (unsigned seed = 1; seed <= 40; ++seed) {
       std::mt19937 random(seed);
       std::string damaged = original;
-      // Catalogue and table-definition pages sit near the start of the file.
-      std::uniform_int_distribution<size_t> where(0, seed % 2 ? 64 * 2048 : damaged.size() - 1);
-      for (int flip = 0; flip < 200; ++flip) damaged[where(random)] ^= static_cast<char>(random());
+      std::uniform_int_distribution<size_t> where(0, (seed % 2 ? start : damaged.size()) - 1);
+      std::uniform_int_distribution<int> bits(1, 255);
+      for (int flip = 0; flip < 200; ++flip) {
+        auto& byte = reinterpret_cast<unsigned char&>(damaged[where(random)]);
+        byte = static_cast<unsigned char>(byte ^ bits(random));
+      }
       const auto path = dir.Write("damaged-" + std::to_string(seed) + ".mdb", damaged);
       try {
         auto session = OpenMdb(path.string());
@@ -60,7 +76,7 @@ TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
+TEST_F(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
   OnOwnThread([] {
     {
       auto first = OpenTestdataMdb("mdb/nwind.mdb");
@@ -76,7 +92,7 @@ TEST(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST(MdbReader, KilledReaderFailsTheNextQueryClearly) {
+TEST_F(MdbReader, KilledReaderFailsTheNextQueryClearly) {
   OnOwnThread([] {
     auto session = OpenTestdataMdb("mdb/nwind.mdb");
     EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
@@ -98,7 +114,7 @@ TEST(MdbReader, KilledReaderFailsTheNextQueryClearly) {
 
 // Stand-ins for a reader that dies, talks nonsense or says nothing at the
 // first request.
-TEST(MdbReader, BrokenReaderProgramsFailOpen) {
+TEST_F(MdbReader, BrokenReaderProgramsFailOpen) {
   // An answer is waited for three times the time limit.
   ScopedSetting limit(Setting::ReaderTimeLimit, "1");
   TempDir dir;
@@ -132,7 +148,7 @@ TEST(MdbReader, BrokenReaderProgramsFailOpen) {
 
 // A reader that stops answering, here one stopped by a signal, does not
 // keep the host waiting: it is ended and reaped, and the query fails.
-TEST(MdbReader, StoppedReaderIsEndedAndTheQueryFails) {
+TEST_F(MdbReader, StoppedReaderIsEndedAndTheQueryFails) {
   ScopedSetting limit(Setting::ReaderTimeLimit, "1");
   OnOwnThread([] {
     auto session = OpenTestdataMdb("mdb/nwind.mdb");
@@ -157,7 +173,7 @@ TEST(MdbReader, StoppedReaderIsEndedAndTheQueryFails) {
 
 // A reader that the kernel or the host ends inside a table says which: here
 // a join too large for a time limit of a second.
-TEST(MdbReader, ReaderEndedInATableNamesIt) {
+TEST_F(MdbReader, ReaderEndedInATableNamesIt) {
   ScopedSetting limit(Setting::ReaderTimeLimit, "1");
   OnOwnThread([] {
     auto session = OpenTestdataMdb("mdb/nwind.mdb");
@@ -173,7 +189,7 @@ TEST(MdbReader, ReaderEndedInATableNamesIt) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST(MdbReader, TimeLimitSettingReachesTheReader) {
+TEST_F(MdbReader, TimeLimitSettingReachesTheReader) {
   TempDir dir;
   const auto arguments = dir / "arguments.txt";
   const auto path =

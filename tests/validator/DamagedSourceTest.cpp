@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/ReadFile.h"
@@ -19,7 +20,12 @@ constexpr size_t kPage = 4096;
 // A damaged copy must not pass where the whole file fails: its check ends
 // with the record for a source whose tables cannot be read.
 TEST(DamagedSource, AccessFileThatLostItsRowsEndsTheCheck) {
-  const std::string whole = test::ReadFile(test::Testdata("mdb/test2V2000.mdb"));
+  const std::filesystem::path source = test::Testdata("mdb/test2V2000.mdb");
+  if (!std::filesystem::exists(source)) {
+    GTEST_SKIP() << "the shared test file " << source.string()
+                 << " is absent (set ZELVIK_TESTDATA_DIR to the shared testdata folder)";
+  }
+  const std::string whole = test::ReadFile(source);
   ASSERT_EQ(whole.size(), 64 * kPage);
   std::string zeroed = whole;
   std::fill(zeroed.begin() + 32 * kPage, zeroed.end(), '\0');
