@@ -128,8 +128,9 @@ TEST_F(MdbReader, BrokenReaderProgramsFailOpen) {
       {"printf '\\377\\377\\377\\377' >&3; exec sleep 5", "no proper answer"},
       {"printf '\\001\\000\\000\\000\\014' >&3; exec sleep 5", "no proper answer"},
       {"exec sleep 60", "the reader stopped: it gave no answer within 3 seconds and was ended"},
-      // It says which table it starts on, then dies.
-      {"printf '\\013\\000\\000\\000\\015\\006\\000\\000\\000Orders' >&3; kill -SEGV $$",
+      // Once the request is in, it says which table it starts on, then dies.
+      {"head -c 5 <&3 >/dev/null; printf '\\013\\000\\000\\000\\015\\006\\000\\000\\000Orders' "
+       ">&3; kill -SEGV $$",
        "the reader stopped: signal 11 (Segmentation fault) while reading the table 'Orders'"},
   };
   for (const Program& program : programs) {
