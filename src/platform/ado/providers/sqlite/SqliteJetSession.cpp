@@ -1,5 +1,7 @@
 #include "platform/ado/providers/sqlite/SqliteJetSession.h"
 
+#include <unistd.h>
+
 #include <optional>
 #include <utility>
 
@@ -31,11 +33,23 @@ std::optional<SourceKey> KeyOf(const std::string& path) {
 struct Spare {
   SourceKey key;
   std::unique_ptr<sqlite::SqliteSource> source;
+  pid_t owner = getpid();
 };
 thread_local std::optional<Spare> spare;
 
-std::unique_ptr<sqlite::SqliteSource> TakeSpare(const std::optional<SourceKey>& key) {
+// A child of a fork holds a copy of its parent's spare, whose connection
+// SQLite forbids it to use or close: it is let go untouched.
+std::optional<Spare> TakeSpareOfThisProcess() {
   std::optional<Spare> taken = std::exchange(spare, std::nullopt);
+  if (taken && taken->owner != getpid()) {
+    static_cast<void>(taken->source.release());
+    return std::nullopt;
+  }
+  return taken;
+}
+
+std::unique_ptr<sqlite::SqliteSource> TakeSpare(const std::optional<SourceKey>& key) {
+  std::optional<Spare> taken = TakeSpareOfThisProcess();
   if (!taken || !key || !(taken->key == *key)) return nullptr;
   return std::move(taken->source);
 }
@@ -48,6 +62,7 @@ class SqliteJetSession : public ProviderSession {
   }
 
   ~SqliteJetSession() override {
+    TakeSpareOfThisProcess();
     if (key_) spare = Spare{std::move(*key_), std::move(source_)};
   }
 
