@@ -95,6 +95,7 @@ void MdbDatabase::ReadCatalogue() {
     if (page == 2) continue;  // MSysObjects itself
     tables_.push_back(NewEntry(std::string(objectName.bytes), page, flagBits));
   }
+  systemObjects_->IndexTextColumn(name);
   read_.resize(tables_.size());
   tried_.assign(tables_.size(), false);
   added_.assign(tables_.size(), false);

@@ -8,6 +8,7 @@
 #include "helper/ColumnDescription.h"
 #include "helper/LongValue.h"
 #include "helper/ReadingNotice.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
@@ -72,7 +73,14 @@ class MdbTable::Cursor : public jet::TableCursor {
         fields_(definition_->num_cols),
         fieldOfColumn_(definition_->num_cols, -1),
         text_(definition_->num_cols) {}
+  // Over the rows at `only`, in their order.
+  Cursor(const MdbTable& table, const std::vector<RowPosition>& only) : Cursor(table) {
+    only_ = &only;
+    listed_ = true;
+  }
   ~Cursor() override { table_.ReturnDefinition(definition_); }
+
+  RowPosition Position() const { return {page_, row_ - 1}; }
 
   bool Next() override {
     try {
@@ -148,6 +156,17 @@ class MdbTable::Cursor : public jet::TableCursor {
       pages_ = UsageMapPages(table_.usageMap_, file_.format, pages);
       listed_ = true;
     }
+    if (only_ != nullptr) {
+      while (nextOnly_ < only_->size()) {
+        const RowPosition& at = (*only_)[nextOnly_++];
+        page_ = at.page;
+        rows_ = CheckDataPage(LoadOwnPage(), file_.format, page_,
+                              static_cast<uint32_t>(definition_->entry->table_pg));
+        row_ = at.row + 1;
+        if (at.row < rows_ && ReadRow(at.row)) return true;
+      }
+      return false;
+    }
     for (;;) {
       if (row_ == rows_) {
         if (next_ == pages_.size()) return false;
@@ -157,25 +176,28 @@ class MdbTable::Cursor : public jet::TableCursor {
         row_ = 0;
         continue;
       }
-      const size_t row = row_++;
-      const std::optional<RowSlot> slot = RowSlotAt(LoadOwnPage(), file_.format, row);
-      if (!slot) {
-        throw PageDamage("row " + std::to_string(row) + " of page " + std::to_string(page_) +
-                         " lies outside its page");
-      }
-      if (slot->deleted) continue;
-      if (mdb_crack_row(definition_, static_cast<int>(slot->start), slot->size, fields_.data()) <
-          0) {
-        Damaged(name_, "a row does not match the table definition");
-      }
-      for (size_t i = 0; i < fields_.size(); ++i) {
-        const int column = fields_[i].colnum;
-        if (column >= 0 && static_cast<size_t>(column) < fieldOfColumn_.size()) {
-          fieldOfColumn_[column] = static_cast<int>(i);
-        }
-      }
-      return true;
+      if (ReadRow(row_++)) return true;
     }
+  }
+
+  // Cracks row `row` of the current page; false when it is deleted.
+  bool ReadRow(size_t row) {
+    const std::optional<RowSlot> slot = RowSlotAt(LoadOwnPage(), file_.format, row);
+    if (!slot) {
+      throw PageDamage("row " + std::to_string(row) + " of page " + std::to_string(page_) +
+                       " lies outside its page");
+    }
+    if (slot->deleted) return false;
+    if (mdb_crack_row(definition_, static_cast<int>(slot->start), slot->size, fields_.data()) < 0) {
+      Damaged(name_, "a row does not match the table definition");
+    }
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      const int column = fields_[i].colnum;
+      if (column >= 0 && static_cast<size_t>(column) < fieldOfColumn_.size()) {
+        fieldOfColumn_[column] = static_cast<int>(i);
+      }
+    }
+    return true;
   }
 
   // Another scan may have read its own page into the shared buffer since;
@@ -214,7 +236,9 @@ class MdbTable::Cursor : public jet::TableCursor {
   size_t next_ = 0;  // in pages_
   uint32_t page_ = 0;
   size_t rows_ = 0;  // on page_
-  size_t row_ = 0;
+  size_t row_ = 0;   // the next on page_
+  const std::vector<RowPosition>* only_ = nullptr;
+  size_t nextOnly_ = 0;
 };
 
 namespace {
@@ -274,6 +298,42 @@ void MdbTable::ReturnDefinition(MdbTableDef* definition) const { idle_.push_back
 std::unique_ptr<jet::TableCursor> MdbTable::Scan(const std::vector<int>&) const {
   NoticeReading(name_);
   return std::make_unique<Cursor>(*this);
+}
+
+namespace {
+
+// A text as an index of texts keys it: A to Z folded, up to its first NUL,
+// as the engine's own equality hint compares.
+std::string IndexKey(std::string_view text) {
+  return text::Lowered(std::string(text.substr(0, text.find('\0'))));
+}
+
+}  // namespace
+
+void MdbTable::IndexTextColumn(int column) {
+  index_.clear();
+  Cursor cursor(*this);
+  while (cursor.Next()) {
+    const jet::Cell value = cursor.Value(column);
+    if (value.kind == jet::Cell::Kind::Text) {
+      index_[IndexKey(value.bytes)].push_back(cursor.Position());
+    }
+  }
+  indexedColumn_ = column;
+}
+
+std::unique_ptr<jet::TableCursor> MdbTable::ScanFiltered(const std::vector<int>& columns,
+                                                         const jet::ScanFilter& filter) const {
+  for (const jet::ScanFilter::Condition& condition : filter.conditions) {
+    if (condition.test != jet::ScanFilter::Test::EqualsText || condition.column != indexedColumn_) {
+      continue;
+    }
+    NoticeReading(name_);
+    static const std::vector<RowPosition> kNone;
+    const auto found = index_.find(IndexKey(condition.text));
+    return std::make_unique<Cursor>(*this, found != index_.end() ? found->second : kNone);
+  }
+  return Scan(columns);
 }
 
 }  // namespace zelvik::ado::mdb

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "helper/MdbPages.h"
@@ -26,10 +27,23 @@ class MdbTable : public jet::Table {
   const std::string& Name() const override { return name_; }
   const std::vector<ado::ColumnInfo>& Columns() const override { return columns_; }
   std::unique_ptr<jet::TableCursor> Scan(const std::vector<int>& columns) const override;
+  // Reads only the rows that an indexed column's text asks for.
+  std::unique_ptr<jet::TableCursor> ScanFiltered(const std::vector<int>& columns,
+                                                 const jet::ScanFilter& filter) const override;
   std::string TableType() const override { return systemTable_ ? "SYSTEM TABLE" : "TABLE"; }
+
+  // Keeps where the rows of each text of column `column` lie, A to Z taken
+  // without regard to case, so that a statement looking one text up reads
+  // those rows only: the checks look every configured table up in the
+  // catalogue.
+  void IndexTextColumn(int column);
 
  private:
   class Cursor;
+  struct RowPosition {
+    uint32_t page = 0;
+    size_t row = 0;
+  };
   // A scan keeps its place in a definition of its own: a join of the table
   // with itself, or a subquery over it, scans it twice at once.
   MdbTableDef* TakeDefinition() const;
@@ -43,6 +57,8 @@ class MdbTable : public jet::Table {
   std::string name_;
   std::vector<ado::ColumnInfo> columns_;
   bool systemTable_;
+  int indexedColumn_ = -1;
+  std::unordered_map<std::string, std::vector<RowPosition>> index_;
 };
 
 }  // namespace zelvik::ado::mdb
