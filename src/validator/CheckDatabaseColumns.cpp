@@ -31,8 +31,7 @@ std::vector<std::string> FieldNames(const ado::Fields& fields) {
 // What the source has, against what the configuration asks for.
 std::string FoundAgainstConfigured(const ado::Field& field, const std::string& typeClass,
                                    const ColumnDefinition& column) {
-  std::string found = "the source has type " + std::to_string(field.Type()) + " (class " +
-                      (typeClass.empty() ? "none" : typeClass) + ")";
+  std::string found = "the source has type " + TypeDescription(field.Type(), typeClass);
   if (column.expectedClass == "CHAR") {
     found += ", defined size " + std::to_string(field.DefinedSize());
   } else if (column.expectedClass == "DEC") {

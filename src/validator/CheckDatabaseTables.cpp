@@ -32,10 +32,11 @@ bool ValidateDataSource::CheckDatabaseTables() {
         if (!columnsMatch) verdict = false;
       } else {
         std::string errInfo = support::GetResString(keys::TableMissingBefore) + tableName;
-        CreateErrorInfoNode("T", "", tableName, "",
-                            errInfo + support::GetResString(keys::TableMissingAfter),
-                            "the source has " + std::to_string(existenceCount) +
-                                " tables or queries named " + Quoted(tableName) + ", not one");
+        CreateErrorInfoNode(
+            "T", "", tableName, "", errInfo + support::GetResString(keys::TableMissingAfter),
+            "the source has " + std::to_string(existenceCount) +
+                (SourceTypeInput_ == "0" ? " user tables named " : " tables or queries named ") +
+                Quoted(tableName) + ", not one");
         verdict = false;
       }
     }

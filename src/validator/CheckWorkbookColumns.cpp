@@ -60,9 +60,9 @@ bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
     if (!isChar && typeClass != column.expectedClass) {
       CreateErrorInfoNode("C", "", sheetName, column.name,
                           ColumnErrInfo(sheetName, column.name, keys::ColumnTypeMismatch),
-                          "the workbook gives the column type " + std::to_string(found->type) +
-                              " (class " + (typeClass.empty() ? "none" : typeClass) +
-                              "); the configuration asks for " + Quoted(column.expectedClass));
+                          "the workbook gives the column type " +
+                              TypeDescription(found->type, typeClass) +
+                              "; the configuration asks for " + Quoted(column.expectedClass));
       verdict = false;
       continue;
     }

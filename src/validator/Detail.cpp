@@ -1,5 +1,9 @@
 #include "validator/Detail.h"
 
+#include <map>
+
+#include "platform/ado/ColumnInfo.h"
+
 namespace zelvik::validator {
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
@@ -13,6 +17,40 @@ std::string NameList(const std::vector<std::string>& names, bool quoted) {
   }
   if (names.size() > most) list += " and " + std::to_string(names.size() - most) + " more";
   return list;
+}
+
+std::string TypeDescription(int32_t code, const std::string& typeClass) {
+  static const std::map<int32_t, const char*> kNames = {
+      {ado::adEmpty, "adEmpty"},
+      {ado::adSmallInt, "adSmallInt"},
+      {ado::adInteger, "adInteger"},
+      {ado::adSingle, "adSingle"},
+      {ado::adDouble, "adDouble"},
+      {ado::adCurrency, "adCurrency"},
+      {ado::adDate, "adDate"},
+      {ado::adBoolean, "adBoolean"},
+      {ado::adDecimal, "adDecimal"},
+      {ado::adUnsignedTinyInt, "adUnsignedTinyInt"},
+      {ado::adBigInt, "adBigInt"},
+      {ado::adGUID, "adGUID"},
+      {ado::adBinary, "adBinary"},
+      {ado::adChar, "adChar"},
+      {ado::adWChar, "adWChar"},
+      {ado::adNumeric, "adNumeric"},
+      {ado::adDBDate, "adDBDate"},
+      {ado::adDBTime, "adDBTime"},
+      {ado::adDBTimeStamp, "adDBTimeStamp"},
+      {ado::adVarChar, "adVarChar"},
+      {ado::adLongVarChar, "adLongVarChar"},
+      {ado::adVarWChar, "adVarWChar"},
+      {ado::adLongVarWChar, "adLongVarWChar"},
+      {ado::adVarBinary, "adVarBinary"},
+      {ado::adLongVarBinary, "adLongVarBinary"},
+  };
+  auto found = kNames.find(code);
+  std::string text = std::to_string(code) + " (";
+  if (found != kNames.end()) text += std::string(found->second) + ", ";
+  return text + "class " + (typeClass.empty() ? "none" : typeClass) + ")";
 }
 
 std::string ForbiddenValuesDetail(const std::string& count, bool alsoEmptyText) {

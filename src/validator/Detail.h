@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ std::string Quoted(const std::string& name);
 // "'a', 'b', 'c'" (unquoted: "a, b, c"), the first 20 of them, then how
 // many more.
 std::string NameList(const std::vector<std::string>& names, bool quoted = true);
+// "202 (adVarWChar, class CHAR)": a data type code as the data access layer
+// names it, and its type class.
+std::string TypeDescription(int32_t code, const std::string& typeClass);
 // How many rows hold what the configuration forbids.
 std::string ForbiddenValuesDetail(const std::string& count, bool alsoEmptyText);
 // The texts of one field of every row, from the first row on.

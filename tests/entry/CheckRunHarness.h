@@ -24,6 +24,7 @@ class CheckRunHarness {
   CheckRunHarness();
 
   const TempDir& Dir() const { return dir_; }
+  const RegisteredEnvironment& Environment() const { return environment_; }
   // Writes the provider keys that the probe finds for these source types.
   void InstallProviders(const std::vector<std::string>& sourceTypes) const;
   void WriteConfig(const std::string& facts) const;

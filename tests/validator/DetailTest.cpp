@@ -24,13 +24,6 @@ struct DetailCase {
 
 class DetailTest : public testing::TestWithParam<DetailCase> {};
 
-std::string Expand(std::string text, const std::string& dir) {
-  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
-    text.replace(at, 5, dir);
-  }
-  return text;
-}
-
 TEST_P(DetailTest, EachRecordKeepsWhatCausedIt) {
   const DetailCase& c = GetParam();
   test::ValidatorHarness harness;
@@ -39,11 +32,11 @@ TEST_P(DetailTest, EachRecordKeepsWhatCausedIt) {
                          "CREATE TABLE Customers (Id INTEGER, Name VARCHAR(40), Note TEXT);"
                          "INSERT INTO Customers VALUES (1, '', NULL);");
   if (!c.config.empty()) harness.WriteConfig(c.config);
-  test::Validation result = harness.Run(Expand(c.description, dir), c.type);
+  test::Validation result = harness.Run(test::WithDir(c.description, dir), c.type);
   ASSERT_EQ(result.details.size(), result.records.size());
   ASSERT_EQ(result.details.size(), c.details.size()) << testing::PrintToString(result.records);
   for (size_t i = 0; i < c.details.size(); ++i) {
-    EXPECT_NE(result.details[i].find(Expand(c.details[i], dir)), std::string::npos)
+    EXPECT_NE(result.details[i].find(test::WithDir(c.details[i], dir)), std::string::npos)
         << result.records[i] << "\n"
         << result.details[i];
   }
@@ -93,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Config(Fact("Customers", FieldXml("Name", "CHAR", "0", "50") +
                                                 FieldXml("Id", "DATE", "0", "") +
                                                 FieldXml("Id", "DEC", "0", "10,0"))),
-                   {"the source has type 202 (class CHAR), defined size 40; the configuration "
-                    "asks for CHAR with length '50'",
-                    "the source has type 3 (class INT); the configuration asks for DATE",
-                    "the source has type 3 (class INT), precision 10, scale 255; the "
+                   {"the source has type 202 (adVarWChar, class CHAR), defined size 40; the "
+                    "configuration asks for CHAR with length '50'",
+                    "the source has type 3 (adInteger, class INT); the configuration asks for DATE",
+                    "the source has type 3 (adInteger, class INT), precision 10, scale 255; the "
                     "configuration asks for DEC with length '10,0'"}},
         DetailCase{"UnknownClassNamesItsColumn",
                    "1",

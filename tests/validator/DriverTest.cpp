@@ -23,22 +23,15 @@ struct DriverCase {
 
 class DriverTest : public testing::TestWithParam<DriverCase> {};
 
-std::string Expand(std::string text, const std::string& dir) {
-  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
-    text.replace(at, 5, dir);
-  }
-  return text;
-}
-
 TEST_P(DriverTest, StopsWhereTheSourceOrConfigurationFails) {
   const DriverCase& c = GetParam();
   test::ValidatorHarness harness;
   std::string dir = harness.Dir().Path().string();
   test::CreateSqliteFile(harness.Dir() / "shop.db", "CREATE TABLE Orders (Id INTEGER);");
   if (c.withConfig) harness.WriteConfig(Config(Fact("Orders", FieldXml("Id", "INT", "1", ""))));
-  test::Validation result = harness.Run(Expand(c.description, dir), c.type);
+  test::Validation result = harness.Run(test::WithDir(c.description, dir), c.type);
   std::vector<std::string> expected;
-  for (const std::string& record : c.records) expected.push_back(Expand(record, dir));
+  for (const std::string& record : c.records) expected.push_back(test::WithDir(record, dir));
   EXPECT_EQ(result.records, expected);
   EXPECT_EQ(result.verdict, c.verdict);
 }

@@ -101,7 +101,7 @@ TEST_F(ValidateCommandTest, ChecksASqlServerSource) {
             "    rows with a null or an empty text: 2, where the configuration forbids them "
             "(isnull 0)\n"
             "[T] Orders: <00010>Orders<00011>\n"
-            "    the source has 0 tables or queries named 'Orders', not one\n"
+            "    the source has 0 user tables named 'Orders', not one\n"
             "verdict: False\n");
   EXPECT_EQ(run.out.find(server.password), std::string::npos);
   EXPECT_EQ(run.err.find(server.password), std::string::npos);

@@ -65,6 +65,13 @@ Validation ValidatorHarness::Run(const std::string& sourceConn, const std::strin
   return {verdict, Records(*document), validator->RecordDetails()};
 }
 
+std::string WithDir(std::string text, const std::string& dir) {
+  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+    text.replace(at, 5, dir);
+  }
+  return text;
+}
+
 std::string Config(const std::string& facts) { return "<ETL>" + facts + "</ETL>"; }
 
 std::string Fact(const std::string& table, const std::string& columns) {

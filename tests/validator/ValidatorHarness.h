@@ -41,6 +41,9 @@ class ValidatorHarness {
   ScopedSetting systemDir_;
 };
 
+// The text with every "{dir}" replaced by `dir`.
+std::string WithDir(std::string text, const std::string& dir);
+
 // "<ETL>" + facts + "</ETL>".
 std::string Config(const std::string& facts);
 // <fact OuterSourcetable="table">columns</fact>, the name written as XML text.

@@ -171,7 +171,8 @@ TEST_F(WorkbookChecksTest, DetailsNameWhatTheWorkbookHas) {
       "the workbook has no table 'Ghost$'; it lists '2nd O''Brien$', 'My Sheet$', Empty$, "
       "Prices, Sales$, Цены$",
       "the sheet's columns are 'Amount', 'Code', 'Day', 'Note', 'Region'",
-      "the workbook gives the column type 7 (class DATE); the configuration asks for 'INT'",
+      "the workbook gives the column type 7 (adDate, class DATE); the configuration asks for "
+      "'INT'",
       "rows with a null or an empty text: 1,",
       "checking sheet 'Sales' (fact 3 of 3), column 'Amount' failed: "};
   for (size_t i = 0; i < 5; ++i) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/ado/providers/jet_excel/ProgressSink.h"
 #include "platform/ado/providers/jet_excel/SheetTable.h"
 #include "platform/ado/providers/jet_excel/TableNames.h"
 #include "platform/ado/providers/jet_excel/WorkbookModel.h"
@@ -14,6 +15,7 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetSchema.h"
 #include "platform/text/LetterCase.h"
+#include "runtime/Settings.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel {
@@ -48,13 +50,17 @@ FileFormat FormatOf(const std::string& path) {
 std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path) {
   auto model = std::make_shared<WorkbookModel>();
   WorkbookBuilder builder(*model);
+  ProgressSink reporting(builder);
+  WorkbookSink& sink = Settings::Process().HasProgressCallback()
+                           ? static_cast<WorkbookSink&>(reporting)
+                           : static_cast<WorkbookSink&>(builder);
   try {
     switch (FormatOf(path)) {
       case FileFormat::Zip:
-        ReadXlsxWorkbook(path, builder);
+        ReadXlsxWorkbook(path, sink);
         break;
       case FileFormat::Compound:
-        ReadBiffWorkbook(path, builder);
+        ReadBiffWorkbook(path, sink);
         break;
       case FileFormat::Other:
         throw Error(errc::DataAccess,
