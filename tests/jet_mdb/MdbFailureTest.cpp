@@ -82,7 +82,7 @@ TEST(MdbOpenFailure, MadeUpFiles) {
       {"cut.mdb", Prefix(nwind, 100000 + 7), "cut short"},
       {"future.mdb",
        [&] {
-         std::string page = Prefix(nwind, 3 * 2048);
+         std::string page = Prefix(nwind, size_t{3} * 2048);
          page[0x14] = 0x40;
          return page;
        }(),
