@@ -2,10 +2,26 @@
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
+#include "validator/SqlText.h"
 #include "validator/ValidateDataSource.h"
 #include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
+namespace {
+
+// A server counts only a user table of schema dbo: a view, or a table of
+// that name in another schema, looks present to whoever reads the record.
+std::string MissingTableDetail(const std::string& sourceType, const std::string& tableName,
+                               int16_t existenceCount) {
+  if (sourceType == "0") {
+    return "the server has no user table [dbo]." + BracketedName(tableName) +
+           " (a view or a table of another schema does not count)";
+  }
+  return "the source has " + std::to_string(existenceCount) + " tables or queries named " +
+         Quoted(tableName) + ", not one";
+}
+
+}  // namespace
 
 bool ValidateDataSource::CheckDatabaseTables() {
   ado::Connection connection;
@@ -32,11 +48,9 @@ bool ValidateDataSource::CheckDatabaseTables() {
         if (!columnsMatch) verdict = false;
       } else {
         std::string errInfo = support::GetResString(keys::TableMissingBefore) + tableName;
-        CreateErrorInfoNode(
-            "T", "", tableName, "", errInfo + support::GetResString(keys::TableMissingAfter),
-            "the source has " + std::to_string(existenceCount) +
-                (SourceTypeInput_ == "0" ? " user tables named " : " tables or queries named ") +
-                Quoted(tableName) + ", not one");
+        CreateErrorInfoNode("T", "", tableName, "",
+                            errInfo + support::GetResString(keys::TableMissingAfter),
+                            MissingTableDetail(SourceTypeInput_, tableName, existenceCount));
         verdict = false;
       }
     }

@@ -1,8 +1,12 @@
 #include "entry/CheckRunHarness.h"
 
 #include "entry/ProviderKeys.h"
+#include "platform/gui/Headless.h"
 #include "platform/registry/Registry.h"
 #include "support/SqliteFile.h"
+#include "support/modGlobal.h"
+#include "windows/MessageForm.h"
+#include "windows/ShowErrInfoForm.h"
 
 namespace zelvik::test {
 
@@ -36,6 +40,23 @@ std::string CheckRunHarness::ResultConn(const std::string& script) const {
 std::vector<std::string> CheckRunHarness::StoredRows() const {
   return SqliteRows(ResultFile(),
                     "SELECT Type, TypeValue, TableName, ColumnName, ErrInfo FROM Zelvik_ErrInfo");
+}
+
+void ForgetWindows() {
+  windows::MessageForm::Default().Unload();
+  windows::ShowErrInfoForm::Default().Unload();
+  support::SetResultConnectionString("");
+  gui::ForgetHeadlessMessageBoxes();
+}
+
+std::string Field(const std::string& column, const std::string& type, const std::string& isNull,
+                  const std::string& length) {
+  return "<field caltype=\"\" outersource=\"" + column + "\" sourcetype=\"" + type +
+         "\" isnull=\"" + isNull + "\" length=\"" + length + "\"/>";
+}
+
+std::string Fact(const std::string& table, const std::string& fields) {
+  return "<fact OuterSourcetable=\"" + table + "\">" + fields + "</fact>";
 }
 
 std::vector<std::string> RunRows(const entry::ZelvikDll& object) {

@@ -43,6 +43,15 @@ class CheckRunHarness {
   ScopedSetting systemDirectory_;
 };
 
+// As on a thread that has shown nothing: both windows unloaded, no
+// module-wide result connection string, no message box remembered.
+void ForgetWindows();
+
+// A configured column, and a fact holding such columns.
+std::string Field(const std::string& column, const std::string& type, const std::string& isNull,
+                  const std::string& length);
+std::string Fact(const std::string& table, const std::string& fields);
+
 // The records of the last run as Type|TypeValue|TableName|ColumnName|ErrInfo.
 std::vector<std::string> RunRows(const entry::ZelvikDll& object);
 

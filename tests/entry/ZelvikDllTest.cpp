@@ -20,14 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Field(const std::string& column, const std::string& type, const std::string& isNull,
-                  const std::string& length) {
-  return "<field caltype=\"\" outersource=\"" + column + "\" sourcetype=\"" + type +
-         "\" isnull=\"" + isNull + "\" length=\"" + length + "\"/>";
-}
-std::string Fact(const std::string& table, const std::string& fields) {
-  return "<fact OuterSourcetable=\"" + table + "\">" + fields + "</fact>";
-}
+using test::Fact;
+using test::Field;
 
 // Two problems, one of them with a "'" and markup characters in its text.
 const std::string kFaultyFacts =
@@ -41,10 +35,7 @@ class ZelvikDllTest : public testing::Test {
  protected:
   void SetUp() override {
     harness_.InstallProviders({"0", "1", "2"});
-    windows::MessageForm::Default().Unload();
-    windows::ShowErrInfoForm::Default().Unload();
-    support::SetResultConnectionString("");
-    gui::ForgetHeadlessMessageBoxes();
+    test::ForgetWindows();
   }
 
   test::CheckRunHarness harness_;

@@ -1,8 +1,9 @@
 -- The SQL Server database that scripts/test serves to the tests through the
 -- TDS test server. Tests only read it, but for ConformanceResults, which the
--- conformance suite's write case empties and fills, and Zelvik_ErrInfo,
--- kept for the check run's own tests. Both have columns beyond the five a
--- result write names, as a host's result table may.
+-- conformance suite's write case empties and fills; it has columns beyond
+-- the five a result write names, as a host's result table may. Tests that
+-- store check runs start servers of their own (support/SqlServerDatabase.h),
+-- since every connection to one server sees the same database.
 CREATE SCHEMA sales
 GO
 CREATE TABLE dbo.Customers (
@@ -49,7 +50,4 @@ CREATE TABLE dbo.ConformanceResults (ID int IDENTITY(1,1) PRIMARY KEY, Type nvar
     ErrInfo nvarchar(4000), Stored datetime DEFAULT GETDATE());
 INSERT INTO ConformanceResults (Type, TypeValue, TableName, ColumnName, ErrInfo)
     VALUES (N'S', N'conn', N'', N'', N'an earlier run');
-CREATE TABLE dbo.Zelvik_ErrInfo (ID int IDENTITY(1,1) PRIMARY KEY, Type nvarchar(10),
-    TypeValue nvarchar(10), TableName nvarchar(255), ColumnName nvarchar(255),
-    ErrInfo nvarchar(4000), Stored datetime DEFAULT GETDATE());
 GO

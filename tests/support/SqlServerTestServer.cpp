@@ -2,12 +2,22 @@
 
 #include <cstdlib>
 
+#include "platform/text/SqlText.h"
+
 namespace zelvik::test {
 namespace {
 
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? "" : value;
+}
+
+// As a host writes a value that would otherwise not read back whole.
+std::string Value(const std::string& value) {
+  const bool plain =
+      value.find(';') == std::string::npos &&
+      (value.empty() || std::string("{\"'").find(value.front()) == std::string::npos);
+  return plain ? value : text::Enclosed(value, '{', '}');
 }
 
 }  // namespace
@@ -30,9 +40,9 @@ SqlServerTarget TestSqlServer() {
 }
 
 std::string SqlServerTarget::ConnectionString() const {
-  return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + user +
-         ";Password=" + password + ";Initial Catalog=" + database + ";Data Source=" + host + "," +
-         port;
+  return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + Value(user) +
+         ";Password=" + Value(password) + ";Initial Catalog=" + Value(database) +
+         ";Data Source=" + host + "," + port;
 }
 
 std::string SqlServerTarget::SourceConn() const {

@@ -101,7 +101,8 @@ TEST_F(ValidateCommandTest, ChecksASqlServerSource) {
             "    rows with a null or an empty text: 2, where the configuration forbids them "
             "(isnull 0)\n"
             "[T] Orders: <00010>Orders<00011>\n"
-            "    the source has 0 user tables named 'Orders', not one\n"
+            "    the server has no user table [dbo].[Orders] (a view or a table of another "
+            "schema does not count)\n"
             "verdict: False\n");
   EXPECT_EQ(run.out.find(server.password), std::string::npos);
   EXPECT_EQ(run.err.find(server.password), std::string::npos);

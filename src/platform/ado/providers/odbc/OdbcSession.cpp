@@ -41,7 +41,9 @@ class OdbcSession : public ProviderSession {
     Handle statement(SQL_HANDLE_STMT, connection_.Get());
     SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT, Seconds(commandTimeoutSeconds_), 0);
     BoundParameters bound;
-    if (!bound.Bind(statement, parameters)) Fail(statement, "a parameter cannot be bound");
+    if (!bound.Bind(statement, parameters, target_.longTextAbove)) {
+      Fail(statement, "a parameter cannot be bound");
+    }
     const WideText text = Wide(sql);
     if (!Succeeded(SQLExecDirectW(statement.Get(), const_cast<SQLWCHAR*>(text.c_str()),
                                   static_cast<SQLINTEGER>(text.size())))) {

@@ -16,6 +16,9 @@ struct OdbcTarget {
   std::string description;           // the same without the password, for messages
   std::string secret;                // the password, masked should a driver echo it
   int32_t loginTimeoutSeconds = 15;  // 0: no limit
+  // Texts longer than this many UTF-16 units are bound as long texts, for a
+  // driver that cuts a longer varchar parameter; 0: never.
+  size_t longTextAbove = 0;
   ColumnMapper mapper;
 };
 

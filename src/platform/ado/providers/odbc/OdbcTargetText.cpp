@@ -14,7 +14,18 @@ bool NeedsBraces(const std::string& value) {
          value.back() == ' ';
 }
 
-std::string Braced(const std::string& value) {
+std::string Braced(const std::string& provider, const std::string& key, const std::string& value,
+                   BraceRule braces) {
+  if (braces == BraceRule::UpToBraceSemicolon) {
+    // The pair is followed by ";", so a value holding "};" would end early.
+    if (value.find("};") != std::string::npos) {
+      throw Error(errc::InvalidArgument,
+                  provider + ": the value of " + key +
+                      " holds \"};\", which the ODBC driver cannot be given",
+                  provider);
+    }
+    return "{" + value + "}";
+  }
   std::string out = "{";
   for (char c : value) {
     out += c;
@@ -46,11 +57,12 @@ bool IsDataAccessKey(const std::string& key) {
 }
 
 OdbcTarget MakeTarget(const std::string& provider, const ConnectionString& driverKeys,
-                      const ConnectionString& connection, ColumnMapper mapper) {
+                      const ConnectionString& connection, ColumnMapper mapper, BraceRule braces) {
   OdbcTarget target;
   target.provider = provider;
   for (const auto& [key, value] : driverKeys.Pairs()) {
-    target.connectionText += key + "=" + (NeedsBraces(value) ? Braced(value) : value) + ";";
+    target.connectionText +=
+        key + "=" + (NeedsBraces(value) ? Braced(provider, key, value, braces) : value) + ";";
   }
   target.description = driverKeys.WithoutPassword();
   target.secret = driverKeys.Get("PWD");

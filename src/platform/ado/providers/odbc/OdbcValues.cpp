@@ -131,7 +131,8 @@ bool ReadValue(const Handle& statement, SQLUSMALLINT column, int32_t type, Varia
   return true;
 }
 
-bool BoundParameters::Bind(const Handle& statement, const std::vector<Variant>& parameters) {
+bool BoundParameters::Bind(const Handle& statement, const std::vector<Variant>& parameters,
+                           size_t longTextAbove) {
   buffers_.clear();
   for (size_t i = 0; i < parameters.size(); ++i) {
     const Variant& parameter = parameters[i];
@@ -158,9 +159,10 @@ bool BoundParameters::Bind(const Handle& statement, const std::vector<Variant>& 
             isNull ? SQL_NULL_DATA : static_cast<SQLLEN>(buffer->text.size() * sizeof(SQLWCHAR));
         // A column size of 0 is refused by some drivers, also for ''.
         const SQLULEN size = std::max<SQLULEN>(1, buffer->text.size());
-        result =
-            SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                             size, 0, buffer->text.data(), buffer->indicator, &buffer->indicator);
+        const bool isLong = longTextAbove > 0 && buffer->text.size() > longTextAbove;
+        result = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                  isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR, size, 0,
+                                  buffer->text.data(), buffer->indicator, &buffer->indicator);
         break;
       }
     }

@@ -21,9 +21,10 @@ bool ReadValue(const Handle& statement, SQLUSMALLINT column, int32_t type, Varia
 // as long as this object, which must outlive the execution.
 class BoundParameters {
  public:
-  // Texts go as wide text, so that any script survives; numbers as
-  // numbers, Null and Empty as NULL. Returns false when the driver refuses.
-  bool Bind(const Handle& statement, const std::vector<Variant>& parameters);
+  // Texts go as wide text, so that any script survives, and as long wide
+  // text when longer than `longTextAbove` UTF-16 units (0: never); numbers
+  // as numbers, Null and Empty as NULL. Returns false when the driver refuses.
+  bool Bind(const Handle& statement, const std::vector<Variant>& parameters, size_t longTextAbove);
 
  private:
   struct Buffer {
