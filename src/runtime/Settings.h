@@ -19,8 +19,8 @@ enum class Setting {
   SystemDirectory,      // ZELVIK_SYSTEM_DIR; /etc/zelvik
   MessagesDirectory,    // ZELVIK_MESSAGES_DIR; empty: the catalogue installed with the maker
   ReaderProgram,        // ZELVIK_MDB_HELPER; empty: the reader beside the library
-  ReaderTimeLimit,      // ZELVIK_MDB_TIME_LIMIT, processor seconds per request (the host
-                        // waits three times that); empty: by file size
+  ReaderTimeLimit,      // ZELVIK_MDB_TIME_LIMIT, seconds per request, of processor time
+                        // and of waiting for the answer; empty: by file size
   SqlServerOdbcDriver,  // ZELVIK_SQLSERVER_ODBC_DRIVER; FreeTDS
   WindowBackend,        // ZELVIK_WINDOW_BACKEND, "headless"; empty: the best one available
 };

@@ -115,7 +115,6 @@ TEST_F(MdbReader, KilledReaderFailsTheNextQueryClearly) {
 // Stand-ins for a reader that dies, talks nonsense or says nothing at the
 // first request.
 TEST_F(MdbReader, BrokenReaderProgramsFailOpen) {
-  // An answer is waited for three times the time limit.
   ScopedSetting limit(Setting::ReaderTimeLimit, "1");
   TempDir dir;
   struct Program {
@@ -127,7 +126,8 @@ TEST_F(MdbReader, BrokenReaderProgramsFailOpen) {
       {"kill -SEGV $$", "the reader stopped: signal 11"},
       {"printf '\\377\\377\\377\\377' >&3; exec sleep 5", "no proper answer"},
       {"printf '\\001\\000\\000\\000\\014' >&3; exec sleep 5", "no proper answer"},
-      {"exec sleep 60", "the reader stopped: it gave no answer within 3 seconds and was ended"},
+      {"exec sleep 60",
+       "the reader stopped: it gave no answer within its time limit of 1 s and was ended"},
       // Once the request is in, it says which table it starts on, then dies.
       {"head -c 5 <&3 >/dev/null; printf '\\013\\000\\000\\000\\015\\006\\000\\000\\000Orders' "
        ">&3; kill -SEGV $$",
@@ -162,8 +162,8 @@ TEST_F(MdbReader, StoppedReaderIsEndedAndTheQueryFails) {
         session->Execute("SELECT COUNT(*) FROM [Shippers]", {});
         ADD_FAILURE() << "the query ran on a stopped reader";
       } catch (const Error& e) {
-        EXPECT_NE(e.Description().find("the reader stopped: it gave no answer within 3 seconds "
-                                       "and was ended"),
+        EXPECT_NE(e.Description().find("the reader stopped: it gave no answer within its time "
+                                       "limit of 1 s and was ended"),
                   std::string::npos)
             << e.Description();
       }

@@ -95,6 +95,20 @@ TEST(MdbSpareReader, KilledSpareIsReplacedUnseen) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// A spare that was stopped does not answer: it is ended and reaped, and
+// the connection gets a reader of its own.
+TEST(MdbSpareReader, StoppedSpareIsReplaced) {
+  OnOwnThread([] {
+    EXPECT_EQ(TablesNamedOrders(kNwind), 1);
+    const pid_t stopped = OnlyReader();
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    auto session = OpenMdb(kNwind);
+    EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
+    EXPECT_NE(OnlyReader(), stopped);
+  });
+  EXPECT_TRUE(NoChildLeft());
+}
+
 TEST(MdbSpareReader, TwoOpenConnectionsHaveAReaderEach) {
   OnOwnThread([] {
     EXPECT_EQ(TablesNamedOrders(kNwind), 1);

@@ -1,5 +1,6 @@
 #include "platform/ado/providers/jet_mdb/MdbSession.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "platform/ado/providers/jet_mdb/Protocol.h"
 #include "platform/ado/providers/jet_mdb/ReaderProcess.h"
 #include "platform/ado/providers/jet_mdb/ReaderProgram.h"
+#include "platform/ado/providers/jet_mdb/ReaderSettings.h"
 #include "platform/ado/providers/jet_mdb/SpareReader.h"
 #include "zelvik/Error.h"
 
@@ -62,7 +64,8 @@ class MdbSession : public ProviderSession {
     try {
       mdb::MessageWriter request(mdb::MessageKind::Reuse);
       request.PutText(path_);
-      const std::string reply = reader_->Exchange(request.Frame(), answerLimit_);
+      const std::string reply = reader_->Exchange(
+          request.Frame(), std::min(answerLimit_, std::chrono::seconds(mdb::kSpareAnswerSeconds)));
       mdb::MessageReader answer(reply);
       if (answer.Kind() == mdb::MessageKind::Opened) {
         answer.ExpectEnd();

@@ -179,8 +179,8 @@ std::string ReaderProcess::Exchange(const std::string& frame, std::chrono::secon
     }
   } catch (const NoAnswer&) {
     Kill();
-    stopped_ = "it gave no answer within " + std::to_string(limit.count()) +
-               " seconds and was ended" + WhileReading();
+    stopped_ = "it gave no answer within its time limit of " + std::to_string(limit.count()) +
+               " s and was ended" + WhileReading();
     throw ProtocolError(stopped_);
   } catch (const ProtocolError& e) {
     // A dead reader explains itself by its status; a live one by the fault.

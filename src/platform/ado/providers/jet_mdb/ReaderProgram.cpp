@@ -37,7 +37,7 @@ std::string ReaderTimeLimit() {
 
 std::chrono::seconds ReaderAnswerLimit(int64_t fileBytes) {
   const long configured = std::atol(ReaderTimeLimit().c_str());
-  return std::chrono::seconds(kAnswerWaitFactor * ReaderTimeBudget(fileBytes, configured));
+  return std::chrono::seconds(ReaderTimeBudget(fileBytes, configured));
 }
 
 }  // namespace zelvik::ado::mdb

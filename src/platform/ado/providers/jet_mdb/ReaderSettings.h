@@ -18,8 +18,9 @@ inline long ReaderTimeBudget(int64_t fileBytes, long configuredSeconds) {
 }
 
 // A reader that is stopped, or blocked on I/O, spends no processor time:
-// the host waits this many times the budget for an answer, in wall-clock
-// time, before it ends the reader.
-inline constexpr long kAnswerWaitFactor = 3;
+// the host waits as many seconds of wall-clock time for each answer before
+// it ends the reader. A spare reader, asked only to serve the next
+// connection, is given at most this long before a new one is started.
+inline constexpr long kSpareAnswerSeconds = 2;
 
 }  // namespace zelvik::ado::mdb
