@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "zelvik/Api.h"
+
 namespace zelvik {
 
 // Error numbers follow the HRESULT convention so that a failure keeps its
@@ -37,7 +39,7 @@ inline constexpr int32_t XmlParse = static_cast<int32_t>(0xC00CE500);
 
 // The one failure type of the library: a number, a description for people
 // and the component that raised it.
-class Error : public std::runtime_error {
+class ZELVIK_API Error : public std::runtime_error {
  public:
   Error(int32_t number, const std::string& description, std::string source)
       : std::runtime_error(description), number_(number), source_(std::move(source)) {}

@@ -6,14 +6,16 @@
 #include <string_view>
 #include <utility>
 
+#include "zelvik/Api.h"
+
 namespace zelvik {
 
 class Variant;
 
 namespace detail {
 // Live objects of the module that defines them, for its unload test.
-void ObjectCreated() noexcept;
-void ObjectDestroyed() noexcept;
+ZELVIK_API void ObjectCreated() noexcept;
+ZELVIK_API void ObjectDestroyed() noexcept;
 }  // namespace detail
 
 // Dispatch identifiers of members; the value 0 is the default member.
@@ -32,7 +34,7 @@ enum class InvokeKind : uint16_t {
 // through GetIdOfName and Invoke; arguments arrive in call order (not in the
 // reversed order of the platform) and a by-reference argument is a Variant
 // that the callee may write.
-class Object {
+class ZELVIK_API Object {
  public:
   Object() noexcept { detail::ObjectCreated(); }
   Object(const Object&) = delete;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "zelvik/Api.h"
 #include "zelvik/Object.h"
 
 namespace zelvik {
@@ -34,7 +35,7 @@ inline constexpr int16_t VariantFalse = 0;
 class Variant;
 
 // One-dimensional array of variants with its lower bound.
-struct VariantArray {
+struct ZELVIK_API VariantArray {
   int32_t lowerBound = 0;
   std::vector<Variant> elements;
 
@@ -44,7 +45,7 @@ struct VariantArray {
   const Variant& At(int32_t index) const;
 };
 
-class Variant {
+class ZELVIK_API Variant {
  public:
   Variant() = default;
   Variant(std::string text);                     // NOLINT(google-explicit-constructor)

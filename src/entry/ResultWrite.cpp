@@ -2,6 +2,7 @@
 
 #include "entry/ZelvikDll.h"
 #include "platform/ado/Connection.h"
+#include "validator/ErrorRecords.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::entry {
@@ -22,20 +23,11 @@ bool ZelvikDll::ResultWrite(bool verdict) {
     connection.Open(StoredRConn_, "", "", -1);
     connection.Execute("delete from Zelvik_ErrInfo");
     ResultRoot_ = ResultDoc_->DocumentElement();
-    for (const xml::Node& record : ResultRoot_.ChildNodes()) {
-      const std::vector<xml::Node> attributes = record.Attributes();
-      if (attributes.size() < 6) {
-        throw Error(errc::SubscriptOutOfRange,
-                    "a record of the result document has " + std::to_string(attributes.size()) +
-                        " attributes, not 6",
-                    "Zelvik.ZelvikDll");
-      }
-      std::vector<Variant> values;
-      // By position: ErrID (0) is not stored.
-      for (size_t position = 1; position <= 5; ++position) {
-        values.emplace_back(attributes[position].Text());
-      }
-      connection.Execute(kInsert, values);
+    for (const xml::Node& node : ResultRoot_.ChildNodes()) {
+      // By position, as the records were written; ErrID is not stored.
+      const ErrorRecord record = validator::ReadErrorRecord(node);
+      connection.Execute(kInsert, {record.type, record.typeValue, record.tableName,
+                                   record.columnName, record.errInfo});
     }
     result = verdict;
     connection.Close();

@@ -43,7 +43,7 @@ const com::MemberTable<ZelvikDll>& ZelvikDll::Members() {
   return table;
 }
 
-std::vector<validator::ErrorRecord> ZelvikDll::RunRecords() const {
+std::vector<ErrorRecord> ZelvikDll::RunRecords() const {
   if (!ResultDoc_) return {};
   return validator::ReadErrorRecords(*ResultDoc_, RecordDetails_);
 }

@@ -33,7 +33,7 @@ class ZelvikDll : public com::Dispatchable<ZelvikDll> {
   // For C++ hosts, beside the dispatch members: the records of the last run
   // in document order, each with what caused it, and why the result write
   // failed when it did (empty otherwise). Neither ever holds a password.
-  std::vector<validator::ErrorRecord> RunRecords() const;
+  std::vector<ErrorRecord> RunRecords() const;
   const std::string& ResultWriteFailure() const noexcept { return ResultWriteFailure_; }
 
  private:

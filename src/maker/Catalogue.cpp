@@ -1,12 +1,9 @@
 #include "maker/Catalogue.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "runtime/Settings.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::maker {
@@ -71,20 +68,5 @@ std::string FillArguments(std::string_view text, const VariantArray& arguments) 
   return result;
 }
 
-namespace {
-void Anchor() {}
-}  // namespace
-
-std::filesystem::path MessagesDirectory() {
-  std::string configured = Settings::Process().Get(Setting::MessagesDirectory);
-  if (!configured.empty()) return configured;
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&Anchor), &info) != 0 && info.dli_fname != nullptr) {
-    auto installed = std::filesystem::path(info.dli_fname).parent_path() / "zelvik" / "messages";
-    std::error_code error;
-    if (std::filesystem::is_directory(installed, error)) return installed;
-  }
-  return ZELVIK_SOURCE_MESSAGES_DIR;
-}
 
 }  // namespace zelvik::maker

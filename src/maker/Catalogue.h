@@ -28,8 +28,5 @@ class Catalogue {
 // does not hold stays as written.
 std::string FillArguments(std::string_view text, const VariantArray& arguments);
 
-// Where the catalogue files are: the MessagesDirectory setting, else the catalogue
-// installed beside the module (zelvik/messages), else the source tree's.
-std::filesystem::path MessagesDirectory();
 
 }  // namespace zelvik::maker

@@ -2,6 +2,7 @@
 
 #include "maker/MakerClasses.h"
 #include "maker/ResourceService.h"
+#include "runtime/InstalledTree.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::maker {
@@ -10,7 +11,7 @@ const Catalogue& ResourceText::CatalogueOf(const std::string& language) {
   auto found = catalogues_.find(language);
   if (found == catalogues_.end()) {
     found =
-        catalogues_.emplace(language, Catalogue::Load(MessagesDirectory() / (language + ".txt")))
+        catalogues_.emplace(language, Catalogue::Load(CatalogueDirectory() / (language + ".txt")))
             .first;
   }
   return found->second;

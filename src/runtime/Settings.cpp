@@ -1,4 +1,4 @@
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 #include <cstdlib>
 
@@ -19,6 +19,7 @@ constexpr std::array<Definition, kSettingCount> kDefinitions = {{
     {"ZELVIK_MDB_TIME_LIMIT", ""},
     {"ZELVIK_SQLSERVER_ODBC_DRIVER", "FreeTDS"},
     {"ZELVIK_WINDOW_BACKEND", ""},
+    {"ZELVIK_LANGUAGE", "zh-CN"},
 }};
 
 const Definition& DefinitionOf(Setting setting) {

@@ -6,6 +6,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/com/Dispatch.h"
 #include "zelvik/Error.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::support {
 namespace {
@@ -34,8 +35,9 @@ void InitResourceService() {
 
   Variant languageContext =
       provider->Invoke(maker::context_provider::LanguageContext, InvokeKind::PropertyGet, {});
-  // The texts are always Chinese, whatever language the caller names.
-  Variant language("zh-CN");
+  // Chinese unless the host set another language: never the caller's
+  // language identifier.
+  Variant language(Settings::Process().Get(Setting::MessageLanguage));
   const Ref<Object>& context = languageContext.AsObject();
   if (!context) throw Error(errc::ObjectVariableNotSet, "no language context", "modGlobal");
   context->Invoke(maker::language_context::SetLanguage, InvokeKind::Method, {&language, 1});

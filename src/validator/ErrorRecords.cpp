@@ -1,6 +1,25 @@
 #include "validator/ErrorRecords.h"
 
+#include "zelvik/Error.h"
+
 namespace zelvik::validator {
+
+ErrorRecord ReadErrorRecord(const xml::Node& error) {
+  const std::vector<xml::Node> attributes = error.Attributes();
+  if (attributes.size() < 6) {
+    throw Error(errc::SubscriptOutOfRange,
+                "a record of the result document has " + std::to_string(attributes.size()) +
+                    " attributes, not 6",
+                "Zelvik.ValidateDataSource");
+  }
+  return {attributes[0].Text(),
+          attributes[1].Text(),
+          attributes[2].Text(),
+          attributes[3].Text(),
+          attributes[4].Text(),
+          attributes[5].Text(),
+          {}};
+}
 
 std::vector<ErrorRecord> ReadErrorRecords(const xml::Document& document,
                                           const std::vector<std::string>& details) {
@@ -9,13 +28,9 @@ std::vector<ErrorRecord> ReadErrorRecords(const xml::Document& document,
   if (root.IsEmpty()) return records;
   for (const xml::Node& error : root.ChildNodes()) {
     if (error.Type() != xml::NodeType::Element) continue;
-    std::vector<xml::Node> attributes = error.Attributes();
-    auto text = [&](size_t position) {
-      return position < attributes.size() ? attributes[position].Text() : std::string();
-    };
-    const size_t index = records.size();
-    records.push_back({text(0), text(1), text(2), text(3), text(4), text(5),
-                       index < details.size() ? details[index] : std::string()});
+    ErrorRecord record = ReadErrorRecord(error);
+    if (records.size() < details.size()) record.detail = details[records.size()];
+    records.push_back(std::move(record));
   }
   return records;
 }

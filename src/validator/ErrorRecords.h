@@ -4,24 +4,17 @@
 #include <vector>
 
 #include "platform/xml/Document.h"
+#include "zelvik/ResultDocument.h"
 
 namespace zelvik::validator {
 
-// One error record as its readers take it, with the description of what
-// caused it, which is kept beside the result document and never in it.
-struct ErrorRecord {
-  std::string errId;
-  std::string type;
-  std::string typeValue;
-  std::string tableName;
-  std::string columnName;
-  std::string errInfo;
-  std::string detail;
-};
+// One record by attribute position, the order CreateErrorInfoNode writes
+// (ErrID, Type, TypeValue, TableName, ColumnName, ErrInfo), without detail;
+// fails with errc::SubscriptOutOfRange when the node has fewer than six.
+ErrorRecord ReadErrorRecord(const xml::Node& error);
 
-// The records of a result document by attribute position, in document
-// order; the details pair with them by position, and a record without one
-// has none.
+// The element records of a result document in document order; the details
+// pair with them by position, and a record without one has none.
 std::vector<ErrorRecord> ReadErrorRecords(const xml::Document& document,
                                           const std::vector<std::string>& details);
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::windows {
 

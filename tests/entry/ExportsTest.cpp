@@ -30,20 +30,65 @@ std::string RunCommand(const std::string& command) {
   return output;
 }
 
-TEST(ExportsTest, ModulesExportTheFourServerFunctionsAndNothingElse) {
-  const std::set<std::string> expected = {"DllCanUnloadNow", "DllGetClassObject",
-                                          "DllRegisterServer", "DllUnregisterServer"};
-  for (const auto& module : {test::LibraryPath(), test::MakerModulePath()}) {
-    std::string symbols =
-        RunCommand("nm -D --defined-only --format=posix '" + module.string() + "' | grep -v ' A '");
-    std::set<std::string> exported;
-    std::istringstream lines(symbols);
-    for (std::string name, type, rest; lines >> name >> type && std::getline(lines, rest);) {
-      exported.insert(name);
-      EXPECT_EQ(type, "T") << name;
+// The dynamic symbols a module defines, demangled, without the "typeinfo
+// for " or "vtable for " in front.
+std::set<std::string> ExportedNames(const fs::path& module) {
+  std::string symbols = RunCommand("nm -DC --defined-only --format=posix '" + module.string() +
+                                   "' | grep -v ' A ' | sed 's/ [A-Za-z] [0-9a-f]* *[0-9a-f]*$//'");
+  std::set<std::string> names;
+  std::istringstream lines(symbols);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* prefix : {"typeinfo name for ", "typeinfo for ", "vtable for "}) {
+      if (line.starts_with(prefix)) line.erase(0, std::string_view(prefix).size());
     }
-    EXPECT_EQ(exported, expected) << module;
+    names.insert(line);
   }
+  return names;
+}
+
+// The name's first component inside namespace zelvik: "Variant" for
+// "zelvik::Variant::ToText() const".
+std::string PublicComponent(const std::string& name) {
+  if (!name.starts_with("zelvik::")) return name;
+  const std::string rest = name.substr(8);
+  return rest.substr(0, rest.find_first_of(":(["));
+}
+
+TEST(ExportsTest, ModulesExportTheServerFunctionsAndTheLibraryItsPublicClassesOnly) {
+  const std::set<std::string> serverFunctions = {"DllCanUnloadNow", "DllGetClassObject",
+                                                 "DllRegisterServer", "DllUnregisterServer"};
+  EXPECT_EQ(ExportedNames(test::MakerModulePath()), serverFunctions);
+
+  // What include/zelvik/ declares, and nothing of the namespaces behind it.
+  const std::set<std::string> published = {"CallByName",
+                                           "ComponentVersions",
+                                           "CreateObject",
+                                           "CreateObjectByClsid",
+                                           "Error",
+                                           "GetProperty",
+                                           "InvokeByName",
+                                           "Object",
+                                           "PutProperty",
+                                           "PutPropertyRef",
+                                           "ResultDocument",
+                                           "SoName",
+                                           "ValidateDataSource",
+                                           "Variant",
+                                           "VariantArray",
+                                           "Version",
+                                           "WaitForWindows",
+                                           "ZelvikDll",
+                                           "detail"};
+  std::set<std::string> components;
+  for (const std::string& name : ExportedNames(test::LibraryPath())) {
+    if (serverFunctions.contains(name)) continue;
+    components.insert(PublicComponent(name));
+    EXPECT_TRUE(published.contains(PublicComponent(name))) << name;
+    if (name.starts_with("zelvik::detail::")) {
+      EXPECT_NE(name.find("::Object"), std::string::npos) << name;
+    }
+  }
+  EXPECT_EQ(components, published);
 }
 
 TEST(ExportsTest, LibraryCarriesItsTypeLibrary) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,8 +107,10 @@ TEST_F(PostgresResultTest, CheckCommandReadsThePostgresRowsBackWithTheirCauses) 
        "--type", "1", "--system-dir", (harness_.Dir() / "system").string(), "--format", "json"},
       harness_.Dir());
   EXPECT_EQ(run.status, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find("\"ErrInfo\": \"<00010>Lost<00011>\", \"Detail\": \"the source has 0 "),
-            std::string::npos)
+  const nlohmann::json errors = nlohmann::json::parse(run.out)["errors"];
+  ASSERT_FALSE(errors.empty()) << run.out;
+  EXPECT_EQ(errors.back()["ErrInfo"], "<00010>Lost<00011>");
+  EXPECT_EQ(errors.back()["Detail"].get<std::string>().rfind("the source has 0 ", 0), 0u)
       << run.out;
   EXPECT_EQ((run.out + run.err).find(database.Password()), std::string::npos);
   EXPECT_EQ(Rows(database), kRows);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/registry/Registry.h"
 #include "support/ReadFile.h"
@@ -107,7 +108,30 @@ TEST(RegisterCommandTest, RegistryThatCannotBeWrittenEndsWithAnError) {
   auto notADirectory = folder.Write("plain-file", "");
   auto outcome = RunTool("register --registry-dir '" + notADirectory.string() + "'");
   EXPECT_EQ(outcome.status, 2) << outcome.output;
-  EXPECT_NE(outcome.output.find("cannot create registry key"), std::string::npos) << outcome.output;
+  // The path and the system's reason.
+  EXPECT_NE(outcome.output.find("cannot create registry key " + notADirectory.string()),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find(": Not a directory"), std::string::npos) << outcome.output;
+}
+
+TEST(RegisterCommandTest, SaysWhatItWroteAndWhere) {
+  test::TempDir registry;
+  const std::string root = registry.Path().string();
+  auto registered = RunTool("register --registry-dir='" + root + "'");
+  ASSERT_EQ(registered.status, 0) << registered.output;
+  for (const std::string& line : std::vector<std::string>{
+           "zelvik register: registered Zelvik.ZelvikDll, Zelvik.ValidateDataSource and the type "
+           "library Zelvik of " +
+               std::string(ZELVIK_BINARY_DIR) + "/libzelvik.so in " + root + "\n",
+           "zelvik register: registered the message-text and message-box components of ",
+           "zelvik register: wrote the provider key "
+           "HKEY_LOCAL_MACHINE\\software\\microsoft\\office\\9.0\\Access\n"}) {
+    EXPECT_NE(registered.output.find(line), std::string::npos) << line << registered.output;
+  }
+  auto unregistered = RunTool("unregister --quiet --registry-dir '" + root + "'");
+  EXPECT_EQ(unregistered.status, 0);
+  EXPECT_EQ(unregistered.output, "");
 }
 
 TEST(RegisterCommandTest, BadUsageExitsWith64) {

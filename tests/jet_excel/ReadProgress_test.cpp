@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "jet_excel/WorkbookTestSupport.h"
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::ado::excel::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedSetting.h"
 
@@ -25,6 +25,7 @@ TEST(SettingsTest, OverrideThenEnvironmentThenDefaultAndEmptyCountsAsNotGiven) {
       {Setting::ReaderTimeLimit, ""},
       {Setting::SqlServerOdbcDriver, "FreeTDS"},
       {Setting::WindowBackend, ""},
+      {Setting::MessageLanguage, "zh-CN"},
   };
   Settings& settings = Settings::Process();
   for (const Case& c : cases) {

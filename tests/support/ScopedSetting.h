@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::test {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace zelvik::test {
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 constexpr const char* kResultTable =
     "CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT, TableName TEXT, ColumnName TEXT, "
@@ -25,9 +27,17 @@ const std::string kFaulty =
 const std::string kMatching =
     "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Id\" "
     "sourcetype=\"INT\" isnull=\"1\" length=\"\"/></fact></ETL>";
-const std::string kRegionRecord =
-    "{\"Type\": \"C\", \"TypeValue\": \"\", \"TableName\": \"Orders\", \"ColumnName\": "
-    "\"Region\", \"ErrInfo\": \"<S00099>Orders<00015>Region<00042>\"";
+const Json kRegionRecord = {{"Type", "C"},
+                            {"TypeValue", ""},
+                            {"TableName", "Orders"},
+                            {"ColumnName", "Region"},
+                            {"ErrInfo", "<S00099>Orders<00015>Region<00042>"}};
+
+// The record without its detail, which the cases do not all know.
+Json WithoutDetail(Json record) {
+  record.erase("Detail");
+  return record;
+}
 
 // A machine that `zelvik register` has set up, with a desktop database
 // source and its configuration.
@@ -74,15 +84,18 @@ TEST_F(CheckCommandTest, MakesAMissingResultDatabaseAndPrintsTheStoredRowsWithTh
   ToolRun run = Run(Args("json"));
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(Stored(), (std::vector<std::string>{"C|Orders", "T|Gone", "T|Lost"}));
-  EXPECT_EQ(run.out.rfind("{\"verdict\": false, \"errors\": [" + kRegionRecord +
-                              ", \"Detail\": \"rows with a null or an empty text: 1,",
-                          0),
-            0u)
-      << run.out;
-  EXPECT_NE(run.out.find("\"ErrInfo\": \"<00010>Lost<00011>\", \"Detail\": \"the source has 0 "
-                         "tables or queries named 'Lost', not one\"}]}\n"),
-            std::string::npos)
-      << run.out;
+  const Json document = Json::parse(run.out);
+  EXPECT_EQ(document["verdict"], false);
+  ASSERT_EQ(document["errors"].size(), 3u) << run.out;
+  EXPECT_EQ(WithoutDetail(document["errors"][0]), kRegionRecord);
+  EXPECT_EQ(document["errors"][0]["Detail"].get<std::string>().rfind(
+                "rows with a null or an empty text: 1,", 0),
+            0u);
+  EXPECT_EQ(document["errors"][2]["ErrInfo"], "<00010>Lost<00011>");
+  EXPECT_EQ(document["errors"][2]["Detail"],
+            "the source has 0 tables or queries named 'Lost', not one");
+  EXPECT_EQ(document["result"], Result());
+  EXPECT_EQ(document["summary"]["records"], Json::parse(R"({"C": 1, "T": 2})"));
   EXPECT_TRUE(run.err.empty()) << run.err;
 
   ToolRun text = Run(Args("text"));
@@ -101,7 +114,7 @@ struct StatusCase {
   std::string type;
   std::string resultScript;  // run in the result database first; empty: it is made
   int status;
-  std::string out;  // the start of standard output
+  Json out;         // the verdict and the first record's attributes, or no record
   std::string err;  // a part of standard error; empty: nothing there
 };
 
@@ -113,7 +126,16 @@ TEST_P(CheckStatusTest, ExitStatusTellsWhatKindOfAnswerItIs) {
   if (!c.resultScript.empty()) CreateSqliteFile(ResultFile(), c.resultScript);
   ToolRun run = Run(Args("json", c.type));
   EXPECT_EQ(run.status, c.status) << run.out << run.err;
-  EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+  const Json document = Json::parse(run.out);
+  EXPECT_EQ(document["verdict"], c.out["verdict"]) << run.out;
+  if (c.out.contains("first")) {
+    ASSERT_FALSE(document["errors"].empty()) << run.out;
+    for (const auto& [key, value] : c.out["first"].items()) {
+      EXPECT_EQ(document["errors"][0][key], value) << key;
+    }
+  } else {
+    EXPECT_EQ(document["errors"], Json::array()) << run.out;
+  }
   if (c.err.empty()) {
     EXPECT_TRUE(run.err.empty()) << run.err;
   } else {
@@ -124,21 +146,37 @@ TEST_P(CheckStatusTest, ExitStatusTellsWhatKindOfAnswerItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CheckStatusTest,
     testing::Values(
-        StatusCase{"Matches", kMatching, "1", "", 0, "{\"verdict\": true, \"errors\": []}\n", ""},
-        StatusCase{"ProviderMissing", kMatching, "3", "", 3,
-                   "{\"verdict\": false, \"errors\": [{\"Type\": \"P\", \"TypeValue\": \"3\"", ""},
-        StatusCase{"ConfigurationMissing", "", "1", "", 3,
-                   "{\"verdict\": false, \"errors\": [{\"Type\": \"S\", \"TypeValue\": \"file\"",
+        StatusCase{"Matches", kMatching, "1", "", 0, {{"verdict", true}}, ""},
+        StatusCase{"ProviderMissing",
+                   kMatching,
+                   "3",
+                   "",
+                   3,
+                   {{"verdict", false}, {"first", {{"Type", "P"}, {"TypeValue", "3"}}}},
                    ""},
-        StatusCase{"ResultTableMissing", kFaulty, "1", "CREATE TABLE Other (x);", 3,
-                   "{\"verdict\": false, \"errors\": []}\n",
+        StatusCase{"ConfigurationMissing",
+                   "",
+                   "1",
+                   "",
+                   3,
+                   {{"verdict", false}, {"first", {{"Type", "S"}, {"TypeValue", "file"}}}},
+                   ""},
+        StatusCase{"ResultTableMissing",
+                   kFaulty,
+                   "1",
+                   "CREATE TABLE Other (x);",
+                   3,
+                   {{"verdict", false}},
                    "cannot read the stored records back: "},
         // Only the rows before the failing insert stay: not this run's records.
-        StatusCase{"ThirdInsertFails", kFaulty, "1",
+        StatusCase{"ThirdInsertFails",
+                   kFaulty,
+                   "1",
                    std::string(kResultTable) +
                        "CREATE TRIGGER Full BEFORE INSERT ON Zelvik_ErrInfo WHEN (SELECT COUNT(*) "
                        "FROM Zelvik_ErrInfo) >= 2 BEGIN SELECT RAISE(ABORT, 'table full'); END;",
-                   3, "{\"verdict\": false, \"errors\": [" + kRegionRecord + "}, {",
+                   3,
+                   {{"verdict", false}, {"first", kRegionRecord}},
                    "does not hold this run's records (the result write failed: "}),
     [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
@@ -149,11 +187,13 @@ TEST_F(CheckCommandTest, ResultDatabaseThatNeverOpensIsAnErrorAndJsonSaysWhy) {
       Args("json", "1",
            "Provider=SQLite;Data Source=" + (dir_ / "a-folder").string() + ";Password=" + secret));
   EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_EQ(run.out.rfind("{\"verdict\": null, \"error\": {\"number\": -2146824584, "
-                          "\"description\": \"The connection is not open\", \"detail\": \"the "
-                          "result write failed: SQLite",
-                          0),
-            0u)
+  const Json document = Json::parse(run.out);
+  EXPECT_TRUE(document["verdict"].is_null());
+  EXPECT_EQ(document["error"]["number"], -2146824584);
+  EXPECT_EQ(document["error"]["description"], "The connection is not open");
+  EXPECT_EQ(
+      document["error"]["detail"].get<std::string>().rfind("the result write failed: SQLite", 0),
+      0u)
       << run.out;
   EXPECT_NE(run.err.find("zelvik check: The connection is not open\n"), std::string::npos)
       << run.err;

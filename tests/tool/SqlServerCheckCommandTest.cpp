@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 namespace zelvik::test {
 namespace {
+
+using Json = nlohmann::json;
 
 // A type "0" source with a problem of each kind that a check finds, and a
 // host's result table on the same server.
@@ -66,19 +69,32 @@ TEST_F(SqlServerCheckCommandTest, StoresTheRecordsOnTheServerAndPrintsThemWithou
   SKIP_WITHOUT_SERVER_PROGRAM();
   SqlServerDatabase server(kServerFixture);
   const SqlServerTarget& target = server.Target();
-  const std::string region =
-      "{\"Type\": \"C\", \"TypeValue\": \"\", \"TableName\": \"Customers\", \"ColumnName\": "
-      "\"Region\", \"ErrInfo\": \"<S00099>Customers<00015>Region<00042>\", \"Detail\": \"rows "
-      "with a null or an empty text: 1,";
-  const std::string orders =
-      "{\"Type\": \"T\", \"TypeValue\": \"\", \"TableName\": \"Orders\", \"ColumnName\": \"\", "
-      "\"ErrInfo\": \"<00010>Orders<00011>\", \"Detail\": \"the server has no user table "
-      "[dbo].[Orders] (a view or a table of another schema does not count)\"}]}\n";
+  const Json region = {{"Type", "C"},
+                       {"TypeValue", ""},
+                       {"TableName", "Customers"},
+                       {"ColumnName", "Region"},
+                       {"ErrInfo", "<S00099>Customers<00015>Region<00042>"}};
+  const Json orders = {{"Type", "T"},
+                       {"TypeValue", ""},
+                       {"TableName", "Orders"},
+                       {"ColumnName", ""},
+                       {"ErrInfo", "<00010>Orders<00011>"},
+                       {"Detail",
+                        "the server has no user table [dbo].[Orders] (a view or a table of "
+                        "another schema does not count)"}};
 
   ToolRun json = Check(target.ConnectionString(), target.SourceConn(), "json");
   EXPECT_EQ(json.status, 1) << json.out << json.err;
-  EXPECT_EQ(json.out.rfind("{\"verdict\": false, \"errors\": [" + region, 0), 0u) << json.out;
-  EXPECT_NE(json.out.find("}, " + orders), std::string::npos) << json.out;
+  const Json document = Json::parse(json.out);
+  EXPECT_EQ(document["verdict"], false);
+  ASSERT_EQ(document["errors"].size(), 2u) << json.out;
+  Json first = document["errors"][0];
+  EXPECT_EQ(first["Detail"].get<std::string>().rfind("rows with a null or an empty text: 1,", 0),
+            0u)
+      << json.out;
+  first.erase("Detail");
+  EXPECT_EQ(first, region);
+  EXPECT_EQ(document["errors"][1], orders);
   EXPECT_TRUE(json.err.empty()) << json.err;
 
   ToolRun text = Check(target.ConnectionString(), target.SourceConn(), "text");
@@ -104,7 +120,9 @@ TEST_F(SqlServerCheckCommandTest, AMatchingSourceEmptiesTheServersTableAndExitsZ
   dir_.Write("system/ETLConfig.xml", kMatching);
   ToolRun run = Check(server.Target().ConnectionString(), server.Target().SourceConn(), "json");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(run.out, "{\"verdict\": true, \"errors\": []}\n");
+  const Json document = Json::parse(run.out);
+  EXPECT_EQ(document["verdict"], true);
+  EXPECT_EQ(document["errors"], Json::array());
   EXPECT_TRUE(server.Query("SELECT ID FROM Zelvik_ErrInfo").empty());
 }
 
@@ -130,13 +148,18 @@ TEST_P(SqlServerSourceUnreachable, StoresTheConnectionRecordAndExitsThree) {
       Check("Provider=SQLite;Data Source=" + (dir_ / "result.db").string(),
             "Source;Server=" + server + ";Database=Sales;User=sa;Password=" + password, "json");
   EXPECT_EQ(run.status, 3) << run.out << run.err;
-  EXPECT_EQ(run.out.rfind("{\"verdict\": false, \"errors\": [{\"Type\": \"S\", \"TypeValue\": "
-                          "\"conn\", \"TableName\": \"\", \"ColumnName\": \"\", \"ErrInfo\": "
-                          "\"<00006>" +
-                              server + "<00007>Sales！\", \"Detail\": \"the source did not open: ",
-                          0),
-            0u)
+  const Json document = Json::parse(run.out);
+  EXPECT_EQ(document["verdict"], false);
+  ASSERT_EQ(document["errors"].size(), 1u) << run.out;
+  Json record = document["errors"][0];
+  EXPECT_EQ(record["Detail"].get<std::string>().rfind("the source did not open: ", 0), 0u)
       << run.out;
+  record.erase("Detail");
+  EXPECT_EQ(record, Json({{"Type", "S"},
+                          {"TypeValue", "conn"},
+                          {"TableName", ""},
+                          {"ColumnName", ""},
+                          {"ErrInfo", "<00006>" + server + "<00007>Sales！"}}));
   EXPECT_EQ(SqliteRows(dir_ / "result.db", "SELECT Type, TypeValue, ErrInfo FROM Zelvik_ErrInfo"),
             std::vector<std::string>{"S|conn|<00006>" + server + "<00007>Sales！"});
   EXPECT_EQ((run.out + run.err).find(password), std::string::npos);

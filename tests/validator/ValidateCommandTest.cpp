@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
@@ -15,6 +16,7 @@ namespace {
 using test::Config;
 using test::Fact;
 using test::FieldXml;
+using Json = nlohmann::json;
 
 test::ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& scratch,
                       const test::RegisteredEnvironment& environment) {
@@ -49,39 +51,50 @@ class ValidateCommandTest : public testing::Test {
 TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) {
   test::ToolRun json = RunTool(Args("json"), dir_, environment_);
   EXPECT_EQ(json.status, 1) << json.err;
-  EXPECT_EQ(json.out,
-            "{\"verdict\": false, \"errors\": [{\"ErrID\": \"\", \"Type\": \"C\", \"TypeValue\": "
-            "\"\", \"TableName\": \"Orders\", \"ColumnName\": \"Region\", \"ErrInfo\": "
-            "\"<S00099>Orders<00015>Region<00042>\", \"Detail\": \"rows with a null or an empty "
-            "text: 1, where the configuration forbids them (isnull 0)\"}, {\"ErrID\": \"\", "
-            "\"Type\": \"T\", \"TypeValue\": \"\", \"TableName\": \"Gh\\\"ost\", \"ColumnName\": "
-            "\"\", \"ErrInfo\": \"<00010>Gh\\\"ost<00011>\", \"Detail\": \"the source has 0 "
-            "tables or queries named 'Gh\\\"ost', not one\"}]}\n");
+  const Json report = Json::parse(json.out);
+  EXPECT_EQ(report["verdict"], false);
+  EXPECT_EQ(report["errors"], Json::parse(R"json([
+      {"ErrID": "", "Type": "C", "TypeValue": "", "TableName": "Orders", "ColumnName": "Region",
+       "ErrInfo": "<S00099>Orders<00015>Region<00042>",
+       "Detail": "rows with a null or an empty text: 1, where the configuration forbids them (isnull 0)"
+},
+      {"ErrID": "", "Type": "T", "TypeValue": "", "TableName": "Gh\"ost", "ColumnName": "",
+       "ErrInfo": "<00010>Gh\"ost<00011>",
+       "Detail": "the source has 0 tables or queries named 'Gh\"ost', not one"}])json"));
+  EXPECT_EQ(report["version"], "1.0.0");
+EXPECT_EQ(report["type"], 1);
+EXPECT_EQ(report["configuration"], (dir_ / "system/ETLConfig.xml").string());
+EXPECT_EQ(report["summary"]["facts"], 2);
+EXPECT_EQ(report["summary"]["columns"], 1);
+EXPECT_EQ(report["summary"]["records"], Json::parse(R"({"C": 1, "T": 1})"));
+EXPECT_GE(report["summary"]["seconds"].get<double>(), 0.0);
 
-  test::ToolRun text = RunTool(Args("text"), dir_, environment_);
-  EXPECT_EQ(text.status, 1);
-  EXPECT_EQ(text.out,
-            "[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
-            "    rows with a null or an empty text: 1, where the configuration forbids them "
-            "(isnull 0)\n"
-            "[T] Gh\"ost: <00010>Gh\"ost<00011>\n"
-            "    the source has 0 tables or queries named 'Gh\"ost', not one\n"
-            "verdict: False\n");
+test::ToolRun text = RunTool(Args("text"), dir_, environment_);
+EXPECT_EQ(text.status, 1);
+EXPECT_EQ(text.out,
+          "[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
+          "    rows with a null or an empty text: 1, where the configuration forbids them "
+          "(isnull 0)\n"
+          "[T] Gh\"ost: <00010>Gh\"ost<00011>\n"
+          "    the source has 0 tables or queries named 'Gh\"ost', not one\n"
+          "verdict: False\n");
 
-  test::ToolRun xml = RunTool(Args("xml"), dir_, environment_);
-  EXPECT_EQ(xml.status, 1);
-  auto document = MakeRef<xml::Document>();
-  ASSERT_TRUE(document->LoadXml(xml.out)) << xml.out;
-  EXPECT_EQ(test::Records(*document),
-            (std::vector<std::string>{"C||Orders|Region|<S00099>Orders<00015>Region<00042>",
-                                      "T||Gh\"ost||<00010>Gh\"ost<00011>"}));
+test::ToolRun xml = RunTool(Args("xml"), dir_, environment_);
+EXPECT_EQ(xml.status, 1);
+auto document = MakeRef<xml::Document>();
+ASSERT_TRUE(document->LoadXml(xml.out)) << xml.out;
+EXPECT_EQ(test::Records(*document),
+          (std::vector<std::string>{"C||Orders|Region|<S00099>Orders<00015>Region<00042>",
+                                    "T||Gh\"ost||<00010>Gh\"ost<00011>"}));
 }
 
 TEST_F(ValidateCommandTest, MatchingSourceExitsZero) {
   dir_.Write("system/ETLConfig.xml", Config(Fact("orders", FieldXml("id", "INT", "0", ""))));
   test::ToolRun run = RunTool(Args("json"), dir_, environment_);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "{\"verdict\": true, \"errors\": []}\n");
+  const Json document = Json::parse(run.out);
+  EXPECT_EQ(document["verdict"], true);
+  EXPECT_EQ(document["errors"], Json::array());
 }
 
 // A database server source, as a host would check it from a shell.
@@ -114,7 +127,8 @@ TEST_F(ValidateCommandTest, BadUsageExits64AndHelpZero) {
       {"validate", "--source", "S;a=b", "--type", "1x"},
       {"validate", "--source", "S;a=b", "--type", "70000"},
       {"validate", "--source", "S;a=b", "--type", "1", "--format", "yaml"},
-      {"validate", "--source", "S;a=b", "--type", "1", "--verbose"},
+      {"validate", "--source", "S;a=b", "--type", "1", "--result", "x"},
+      {"validate", "--source", "S;a=b", "--type", "1", "stray"},
   };
   for (const auto& args : bad) {
     test::ToolRun run = RunTool(args, dir_, environment_);
@@ -123,7 +137,8 @@ TEST_F(ValidateCommandTest, BadUsageExits64AndHelpZero) {
   }
   test::ToolRun help = RunTool({"validate", "--help"}, dir_, environment_);
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--source SOURCECONN --type N"), std::string::npos);
+  EXPECT_NE(help.out.find("usage: zelvik validate (--source SOURCECONN | --source-file FILE)"),
+            std::string::npos);
 }
 
 TEST_F(ValidateCommandTest, FailureThatEscapesTheValidatorExitsTwo) {
@@ -142,11 +157,10 @@ TEST_F(ValidateCommandTest, FailureThatEscapesTheValidatorExitsTwo) {
                                 emptyRegistry.Path().string(), "--format", "json"},
                                dir_, environment_);
   EXPECT_EQ(json.status, 2);
-  EXPECT_EQ(json.out.rfind("{\"verdict\": null, \"error\": {\"number\": -2147221164, "
-                           "\"description\": \"class ",
-                           0),
-            0u)
-      << json.out;
+  const Json document = Json::parse(json.out);
+  EXPECT_TRUE(document["verdict"].is_null());
+  EXPECT_EQ(document["error"]["number"], -2147221164);
+  EXPECT_EQ(document["error"]["description"].get<std::string>().rfind("class ", 0), 0u) << json.out;
 }
 
 TEST_F(ValidateCommandTest, SourceThatCannotBeCheckedExitsThree) {
@@ -154,7 +168,9 @@ TEST_F(ValidateCommandTest, SourceThatCannotBeCheckedExitsThree) {
   args[2] = "S;Data Source=" + (dir_ / "gone.db").string();
   test::ToolRun run = RunTool(args, dir_, environment_);
   EXPECT_EQ(run.status, 3) << run.out;
-  EXPECT_NE(run.out.find("\"Type\": \"S\", \"TypeValue\": \"conn\""), std::string::npos) << run.out;
+  const Json document = Json::parse(run.out);
+  EXPECT_EQ(document["errors"][0]["Type"], "S") << run.out;
+  EXPECT_EQ(document["errors"][0]["TypeValue"], "conn");
 }
 
 }  // namespace

@@ -2,98 +2,134 @@
 // the validation, the result write) and prints the records it stored, read
 // back from the result table.
 #include <iostream>
-#include <map>
 #include <string>
 
-#include "entry/ZelvikDll.h"
-#include "platform/gui/Backend.h"
 #include "tools/zelvik/Command.h"
+#include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/ResultDatabase.h"
+#include "tools/zelvik/RunNotes.h"
 #include "zelvik/Error.h"
+#include "zelvik/ZelvikDll.h"
 
 namespace zelvik::tool {
 namespace {
 
-constexpr const char* kHelp =
-    "usage: zelvik check --result RCONN --source SOURCECONN --type N [--system-dir DIR]\n"
-    "                    [--registry-dir DIR] [--show] [--format text|json] [--quiet]\n"
-    "Checks one source against ETLConfig.xml in the system directory, stores the\n"
-    "error records in Zelvik_ErrInfo of the result database RCONN (an SQLite file\n"
-    "that does not exist yet is made with an empty table) and prints the rows\n"
-    "stored. --show shows the windows and waits until they are closed. On a\n"
-    "terminal a progress line shows on standard error unless --quiet.\n"
-    "Exit status: 0 the source matches, 1 it differs from its configuration,\n"
-    "3 the check could not be completed (a setting, file, connection or provider\n"
-    "record, or the records were not stored), 2 the check failed with an error,\n"
-    "64 bad usage.\n";
+constexpr const char* kCommand = "zelvik check";
 
-// The language passes on as the host's would; the texts are Chinese whatever it says.
-constexpr const char* kLanguage = "zh-CN";
+constexpr OptionSpec kOptions[] = {
+    {"result", true},     {"result-file", true},
+    {"source", true},     {"source-file", true},
+    {"type", true},       {"lang", true},
+    {"system-dir", true}, kRegistryDirOption,
+    {"format", true},     {"show"},
+    kQuietOption,         kVerboseOption,
+    kHelpOption,
+};
+
+constexpr const char* kCheckHelp =
+    "usage: zelvik check (--result RCONN | --result-file FILE) (--source SOURCECONN |\n"
+    "                    --source-file FILE) --type N [--lang ID] [--system-dir DIR]\n"
+    "                    [--registry-dir DIR] [--show] [--format text|json|junit]\n"
+    "                    [--quiet | --verbose]\n"
+    "Checks one source against ETLConfig.xml in the system directory, stores the\n"
+    "error records in Zelvik_ErrInfo of the result database and prints the rows\n"
+    "stored, with the cause of each record.\n"
+    "  --result RCONN        the result database's connection string, e.g.\n"
+    "                        \"Provider=SQLite;Data Source=/var/lib/etl/results.db\"; an\n"
+    "                        SQLite file that does not exist yet is made with an empty\n"
+    "                        Zelvik_ErrInfo. --result-file FILE reads it from the first\n"
+    "                        line of FILE, and ZELVIK_RESULT holds it when neither is\n"
+    "                        given, so that a password stays out of the process list\n"
+    "  --source SOURCECONN   the source description, e.g. \"Source;Data Source=/data/a.mdb\";\n"
+    "                        --source-file FILE and ZELVIK_SOURCE likewise\n"
+    "  --type N              0 SQL Server, 1 desktop database file, 2 workbook\n"
+    "  --lang ID             the language identifier the check is given; where the\n"
+    "                        catalogue ID.txt is installed (en-US), the texts as well\n"
+    "  --system-dir DIR      where ETLConfig.xml is (ZELVIK_SYSTEM_DIR, /etc/zelvik)\n"
+    "  --registry-dir DIR    the registry (ZELVIK_REGISTRY_DIR, /var/lib/zelvik/registry)\n"
+    "  --show                shows the windows and waits until they are closed\n"
+    "  --format FORMAT       text (the default), json or junit\n"
+    "  -q, --quiet           no progress line and no warnings on standard error\n"
+    "  -v, --verbose         what is opened, which provider, how long each step took\n"
+    "Exit status: 0 the source matches, 1 it differs from its configuration, 3 the\n"
+    "check could not be completed (a setting, file, connection or provider record,\n"
+    "or the records were not stored), 2 the check failed with an error, 64 bad usage.\n";
 
 }  // namespace
 
 int RunCheck(Arguments args) {
-  auto options = ParseOptions(
-      args, {"--result", "--source", "--type", "--format", "--system-dir", "--registry-dir"},
-      {"--show", "--quiet", "--help"});
-  if (options.contains("--help")) {
-    std::cout << kHelp;
+  const Options options = ParseOptions(args, kOptions);
+  if (options.Has("help")) {
+    std::cout << kCheckHelp;
     return kExitTrue;
   }
-  const std::string result = RequiredOption(options, "--result");
-  const std::string source = RequiredOption(options, "--source");
-  const int16_t type = SourceTypeOption(RequiredOption(options, "--type"));
-  const std::string format = FormatOption(options, {"text", "json"});
-  const bool json = format == "json";
+  const std::string result =
+      ConnectionOption(options, "result", "ZELVIK_RESULT", std::cerr, kCommand);
+  const std::string source =
+      ConnectionOption(options, "source", "ZELVIK_SOURCE", std::cerr, kCommand);
+  const int16_t type = SourceTypeOption(options.Required("type"));
+  const std::string format = options.OneOf("format", {"text", "json", "junit"});
+  if (options.Has("quiet") && options.Has("verbose")) {
+    throw UsageError("--quiet and --verbose exclude each other");
+  }
   ApplyDirectoryOptions(options);
+  const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
 
-  ProgressLine progress(options.contains("--quiet"));
-  auto object = MakeRef<entry::ZelvikDll>();
-  bool verdict = false;
+  Report report{"check",
+                false,
+                {},
+                false,
+                MaskedSourceDescription(source, type),
+                type,
+                MaskedConnectionString(result),
+                ReadConfiguration(),
+                0};
+  VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
+  NoteWhatIsOpened(log, report.source, source, type, report.configuration, result);
+  ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
+  ZelvikDll check;
   try {
     CreateMissingSqliteResultDatabase(result);
-    if (options.contains("--show")) {
-      verdict = object->Zelvik(result, source, type, kLanguage);
+    if (options.Has("show")) {
+      report.verdict = check.Zelvik(result, source, type, language);
       progress.Clear();
-      gui::RunUntilNoFormVisible();
+      WaitForWindows();
     } else {
-      verdict = object->ZelvikNoShow(result, source, type, kLanguage);
+      report.verdict = check.ZelvikNoShow(result, source, type, language);
     }
   } catch (const Error& error) {
     progress.Clear();
     // The error that ends a write whose database never opened says only
     // that the connection is not open; the write's own failure says why.
-    const std::string& failure = object->ResultWriteFailure();
+    const std::string failure = check.ResultWriteFailure();
     const std::string cause = failure.empty() ? "" : "the result write failed: " + failure;
-    std::cerr << "zelvik check: " << error.what() << "\n";
-    if (!cause.empty()) std::cerr << "zelvik check: " << cause << "\n";
-    ExplainUnregistered(std::cerr, "zelvik check", error);
-    if (json) PrintJsonError(std::cout, error, cause);
+    std::cerr << kCommand << ": " << error.what() << "\n";
+    if (!cause.empty()) std::cerr << kCommand << ": " << cause << "\n";
+    ExplainUnregistered(std::cerr, kCommand, error);
+    PrintFailure(std::cout, format, "check", error, cause);
     return kExitError;
   }
   progress.Clear();
+  log.Finish();
+  report.seconds = log.Seconds();
 
   StoredRows stored = ReadStoredRows(result);
-  auto records = MatchRunRecords(stored.rows, object->RunRecords());
+  auto records = MatchRunRecords(stored.rows, check.RunRecords());
   if (!stored.failure.empty()) {
-    std::cerr << "zelvik check: cannot read the stored records back: " << stored.failure << "\n";
+    std::cerr << kCommand << ": cannot read the stored records back: " << stored.failure << "\n";
   } else if (!records) {
-    std::cerr << "zelvik check: the result table does not hold this run's records"
-              << (object->ResultWriteFailure().empty()
+    std::cerr << kCommand << ": the result table does not hold this run's records"
+              << (check.ResultWriteFailure().empty()
                       ? std::string()
-                      : " (the result write failed: " + object->ResultWriteFailure() + ")")
+                      : " (the result write failed: " + check.ResultWriteFailure() + ")")
               << "\n";
   }
-  const std::vector<validator::ErrorRecord>& shown = records ? *records : stored.rows;
-  if (json) {
-    PrintJson(std::cout, verdict, shown, false);
-  } else {
-    PrintText(std::cout, verdict, shown);
-  }
-  if (!records && !verdict) return kExitIncomplete;
-  return ExitStatusOf(verdict, shown);
+  report.records = records ? *records : stored.rows;
+  PrintReport(std::cout, format, report);
+  if (!records && !report.verdict) return kExitIncomplete;
+  return ExitStatusOf(report.verdict, report.records);
 }
 
 }  // namespace zelvik::tool

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <ostream>
-#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,27 +15,55 @@ namespace zelvik::tool {
 
 using Arguments = std::span<const std::string>;
 
-// Wrong use of the command line; main reports it and exits with 64.
+// Wrong use of the command line; main reports it with the command's usage
+// and exits with 64.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Reads "--name value" options and "--flag" flags (a flag's value is "").
-// An option not listed, a value missing or a stray word is a UsageError.
-std::map<std::string, std::string> ParseOptions(Arguments args,
-                                                const std::set<std::string_view>& withValue,
-                                                const std::set<std::string_view>& flags = {});
+// One option a command accepts: --name, with a value when takesValue
+// (--name VALUE or --name=VALUE), and a one-letter form when letter is set.
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue = false;
+  char letter = 0;
+};
 
-// The value of an option the command cannot do without, or a UsageError.
-std::string RequiredOption(const std::map<std::string, std::string>& options,
-                           const std::string& name);
-// --format: one of `formats`, the first when not given; else a UsageError.
-std::string FormatOption(const std::map<std::string, std::string>& options,
-                         const std::vector<std::string>& formats);
+// The options every command accepts besides its own.
+inline constexpr OptionSpec kHelpOption{"help", false, 'h'};
+inline constexpr OptionSpec kQuietOption{"quiet", false, 'q'};
+inline constexpr OptionSpec kVerboseOption{"verbose", false, 'v'};
+inline constexpr OptionSpec kRegistryDirOption{"registry-dir", true};
+
+// The options given, by name without the dashes; a flag has the value "".
+class Options {
+ public:
+  bool Has(std::string_view name) const { return values_.contains(name); }
+  std::optional<std::string> Find(std::string_view name) const;
+  // The value of an option the command cannot do without, or a UsageError.
+  std::string Required(std::string_view name) const;
+  // One of `choices`, the first when the option is not given; else a UsageError.
+  std::string OneOf(std::string_view name, const std::vector<std::string>& choices) const;
+
+ private:
+  friend Options ParseOptions(Arguments args, std::span<const OptionSpec> specs);
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+// Reads the arguments with getopt_long: unambiguous abbreviations work, an
+// option given twice keeps its last value. An unknown option, a missing or
+// unwanted value and a word that is no option are UsageErrors.
+Options ParseOptions(Arguments args, std::span<const OptionSpec> specs);
 
 // Applies --registry-dir and --system-dir when given.
-void ApplyDirectoryOptions(const std::map<std::string, std::string>& options);
+void ApplyDirectoryOptions(const Options& options);
+
+// --lang ID: the language identifier a check is given, "zh-CN" without one.
+// Where the catalogue <ID>.txt is there, the texts come from it as well;
+// otherwise `err` hears that they stay Chinese.
+std::string ApplyLanguageOption(const Options& options, std::ostream& err,
+                                const std::string& command);
 
 // After a failure to create a registered class: that the components are
 // found through the registry and `zelvik register` puts them there.

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "validator/ErrorRecords.h"
+#include "tools/zelvik/Configuration.h"
 #include "zelvik/Error.h"
+#include "zelvik/ResultDocument.h"
 
 // What `check` and `validate` print, and the exit status they end with.
 namespace zelvik::tool {
@@ -18,21 +19,44 @@ inline constexpr int kExitIncomplete = 3;
 
 // 1 when the source only differs from its configuration (at least one
 // record, every one "T" or "C"), else 3; 0 for True.
-int ExitStatusOf(bool verdict, const std::vector<validator::ErrorRecord>& records);
+int ExitStatusOf(bool verdict, const std::vector<ErrorRecord>& records);
 
-// A JSON string; bytes that are no UTF-8 (a file name may hold any) become
-// U+FFFD, so that the document is always valid UTF-8.
-std::string JsonString(const std::string& text);
+// One check as the output formats show it. No text here holds a password.
+struct Report {
+  std::string command;  // "check" or "validate"
+  bool verdict = false;
+  std::vector<ErrorRecord> records;
+  bool withErrId = false;  // validate shows the document's records, ErrID first
+  std::string source;      // the source description, masked
+  int16_t type = 0;
+  std::string result;  // the result database, masked; empty for validate
+  Configuration configuration;
+  double seconds = 0;  // how long the check took
+};
 
-// {"verdict": ..., "errors": [...]}: each record's attributes (ErrID first
-// when withErrId), and "Detail" when it has one.
-void PrintJson(std::ostream& out, bool verdict, const std::vector<validator::ErrorRecord>& records,
-               bool withErrId);
-// {"verdict": null, "error": {"number": ..., "description": ..., "detail": ...}};
-// the detail only when there is one.
-void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail);
 // "[C] Orders.Region: <message>", the detail indented below it, then the verdict.
-void PrintText(std::ostream& out, bool verdict, const std::vector<validator::ErrorRecord>& records);
+void PrintText(std::ostream& out, const Report& report);
+// One JSON document: version, verdict, source, type, result, configuration,
+// summary (facts, columns, records by Type, seconds) and the errors, each
+// with its attributes and, when it has one, "Detail". Bytes that are no
+// UTF-8 (a file name may hold any) become U+FFFD.
+void PrintJson(std::ostream& out, const Report& report);
+// {"version": ..., "verdict": null, "error": {"number": ..., "description": ...,
+// "detail": ...}}; the detail only when there is one.
+void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail);
+// A JUnit report: one test suite for the run, one test case per configured
+// table or sheet and per configured column, a failure for each "T" and "C"
+// record and an error for each other record, carrying its text and detail.
+void PrintJunit(std::ostream& out, const Report& report);
+void PrintJunitError(std::ostream& out, const std::string& command, const Error& error,
+                     const std::string& detail);
+
+// The report in `format` ("text", "json" or "junit"), and a failure that
+// ended the check as that format shows one (text shows none: it goes to
+// standard error).
+void PrintReport(std::ostream& out, const std::string& format, const Report& report);
+void PrintFailure(std::ostream& out, const std::string& format, const std::string& command,
+                  const Error& error, const std::string& detail);
 
 // The type as the decimal text of a 16-bit integer, or a UsageError.
 int16_t SourceTypeOption(const std::string& text);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::tool {
 

@@ -31,22 +31,28 @@ std::vector<std::string> ProviderKeysFor(const std::vector<std::string>& provide
   return keys;
 }
 
-void WriteProviderKeys() {
+std::vector<std::string> WriteProviderKeys() {
+  std::vector<std::string> written;
   for (const auto& key : ProviderKeysFor(ado::ProviderNames())) {
     if (registry::KeyExists(HKEY_LOCAL_MACHINE, key)) continue;
     registry::SetValue(HKEY_LOCAL_MACHINE, key, kMarker, kMarkerText);
+    written.push_back(key);
   }
+  return written;
 }
 
-void RemoveProviderKeys() {
+std::vector<std::string> RemoveProviderKeys() {
+  std::vector<std::string> removed;
   for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
     for (std::string_view candidate : row.candidates) {
       const std::string key(candidate);
       if (registry::GetValue(HKEY_LOCAL_MACHINE, key, kMarker) != kMarkerText) continue;
       registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, key);
       registry::DeleteEmptyKeys(HKEY_LOCAL_MACHINE, key);
+      removed.push_back(key);
     }
   }
+  return removed;
 }
 
 }  // namespace zelvik::tool

@@ -11,8 +11,9 @@ std::vector<std::string> ProviderKeysFor(const std::vector<std::string>& provide
 
 // Writes the keys of this build's providers. A key that exists already
 // belongs to someone else and is left as it is; a key written here carries
-// a marker so that RemoveProviderKeys takes away only its own.
-void WriteProviderKeys();
-void RemoveProviderKeys();
+// a marker so that RemoveProviderKeys takes away only its own. Both return
+// the keys they wrote or removed.
+std::vector<std::string> WriteProviderKeys();
+std::vector<std::string> RemoveProviderKeys();
 
 }  // namespace zelvik::tool

@@ -3,14 +3,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "entry/ClassTable.h"
 #include "platform/com/ClassFactory.h"
+#include "runtime/InstalledTree.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/ProviderKeys.h"
 #include "zelvik/Error.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::tool {
 namespace {
@@ -19,13 +23,11 @@ namespace fs = std::filesystem;
 
 constexpr int kFailed = 2;
 
-// Beside the program, in the installed library folder, else the build tree.
-fs::path FindModule(std::string_view fileName, const char* builtPath) {
-  std::error_code error;
-  fs::path programDirectory = fs::read_symlink("/proc/self/exe", error).parent_path();
-  for (const fs::path& candidate :
-       {programDirectory / fileName, programDirectory / ".." / ZELVIK_INSTALL_LIBDIR / fileName}) {
-    if (fs::exists(candidate, error)) return candidate.lexically_normal();
+// In the tree this program is installed in, else in the build tree.
+fs::path FindModule(InstalledFolder folder, std::string_view fileName, const char* builtPath) {
+  if (auto installed = FindInstalledFolder(folder, reinterpret_cast<void*>(&FindModule))) {
+    std::error_code error;
+    if (fs::exists(*installed / fileName, error)) return *installed / fileName;
   }
   return builtPath;
 }
@@ -48,26 +50,67 @@ void RunModuleExport(const fs::path& module, const char* name) {
   }
 }
 
-std::vector<fs::path> Modules() {
-  return {FindModule("libzelvik.so", ZELVIK_BUILT_LIBRARY),
-          FindModule("libzelvik-maker.so", ZELVIK_BUILT_MAKER_MODULE)};
+struct Module {
+  fs::path path;
+  std::string holds;  // what registering it makes creatable
+};
+
+std::vector<Module> Modules() {
+  std::string classes;
+  for (const com::ClassEntry& entry : entry::Classes()) {
+    classes += (classes.empty() ? "" : ", ") + std::string(entry.progId);
+  }
+  // The library by its SONAME, which the registry then keeps: the name that
+  // stays when a compatible version replaces the file.
+  return {{FindModule(InstalledFolder::Libraries, ZELVIK_LIBRARY_SONAME, ZELVIK_BUILT_LIBRARY),
+           classes + " and the type library " + std::string(entry::TypeLibrary().name)},
+          {FindModule(InstalledFolder::Modules, "libzelvik-maker.so", ZELVIK_BUILT_MAKER_MODULE),
+           "the message-text and message-box components"}};
 }
 
+constexpr const char* kRegisterHelp =
+    "usage: zelvik register [--registry-dir DIR] [--quiet]\n"
+    "Registers the library's classes and the maker's components in the registry\n"
+    "(--registry-dir, else ZELVIK_REGISTRY_DIR, else /var/lib/zelvik/registry), and\n"
+    "writes the provider keys of the sources this build reads, where they are not\n"
+    "there yet. It says what it wrote unless --quiet. Exit status: 0 done, 2 failed\n"
+    "(the message names the path and the reason), 64 bad usage.\n";
+constexpr const char* kUnregisterHelp =
+    "usage: zelvik unregister [--registry-dir DIR] [--quiet]\n"
+    "Removes what `zelvik register` wrote into the registry, and nothing else.\n"
+    "Exit status: 0 done, 2 failed, 64 bad usage.\n";
+
+constexpr OptionSpec kOptions[] = {kRegistryDirOption, kQuietOption, kHelpOption};
+
 int RunRegistration(Arguments args, bool registering) {
-  auto options = ParseOptions(args, {"--registry-dir"});
+  const char* command = registering ? "zelvik register" : "zelvik unregister";
+  const Options options = ParseOptions(args, kOptions);
+  if (options.Has("help")) {
+    std::cout << (registering ? kRegisterHelp : kUnregisterHelp);
+    return 0;
+  }
   ApplyDirectoryOptions(options);
+  const bool quiet = options.Has("quiet");
+  const std::string registry = Settings::Process().Get(Setting::RegistryDirectory);
   try {
-    for (const auto& module : Modules()) {
-      RunModuleExport(module, registering ? "DllRegisterServer" : "DllUnregisterServer");
+    for (const Module& module : Modules()) {
+      RunModuleExport(module.path, registering ? "DllRegisterServer" : "DllUnregisterServer");
+      if (!quiet) {
+        std::cout << command << ": " << (registering ? "registered " : "unregistered ")
+                  << module.holds << " of " << module.path.string() << " "
+                  << (registering ? "in " : "from ") << registry << "\n";
+      }
     }
-    if (registering) {
-      WriteProviderKeys();
-    } else {
-      RemoveProviderKeys();
+    const std::vector<std::string> keys = registering ? WriteProviderKeys() : RemoveProviderKeys();
+    for (const std::string& key : keys) {
+      if (!quiet) {
+        std::cout << command << ": " << (registering ? "wrote" : "removed")
+                  << " the provider key HKEY_LOCAL_MACHINE\\" << key << "\n";
+      }
     }
     return 0;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "zelvik: %s\n", error.what());
+    std::cerr << command << ": " << error.what() << "\n";
     return kFailed;
   }
 }

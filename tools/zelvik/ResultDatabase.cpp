@@ -18,7 +18,7 @@ constexpr const char* kCreateTable =
     "CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT, TableName TEXT, ColumnName TEXT, "
     "ErrInfo TEXT)";
 
-bool SameRecord(const validator::ErrorRecord& a, const validator::ErrorRecord& b) {
+bool SameRecord(const ErrorRecord& a, const ErrorRecord& b) {
   return a.type == b.type && a.typeValue == b.typeValue && a.tableName == b.tableName &&
          a.columnName == b.columnName && a.errInfo == b.errInfo;
 }
@@ -59,7 +59,7 @@ StoredRows ReadStoredRows(const std::string& resultConnection) {
         "select Type, TypeValue, TableName, ColumnName, ErrInfo from Zelvik_ErrInfo");
     for (; !rows->EOF_(); rows->MoveNext()) {
       ado::Fields fields = rows->GetFields();
-      validator::ErrorRecord row;
+      ErrorRecord row;
       row.type = TextOf(fields.Item(0));
       row.typeValue = TextOf(fields.Item(1));
       row.tableName = TextOf(fields.Item(2));
@@ -75,13 +75,12 @@ StoredRows ReadStoredRows(const std::string& resultConnection) {
   return stored;
 }
 
-std::optional<std::vector<validator::ErrorRecord>> MatchRunRecords(
-    const std::vector<validator::ErrorRecord>& rows,
-    const std::vector<validator::ErrorRecord>& runRecords) {
+std::optional<std::vector<ErrorRecord>> MatchRunRecords(
+    const std::vector<ErrorRecord>& rows, const std::vector<ErrorRecord>& runRecords) {
   if (rows.size() != runRecords.size()) return std::nullopt;
   std::vector<bool> taken(runRecords.size(), false);
-  std::vector<validator::ErrorRecord> matched;
-  for (const validator::ErrorRecord& row : rows) {
+  std::vector<ErrorRecord> matched;
+  for (const ErrorRecord& row : rows) {
     size_t i = 0;
     while (i < runRecords.size() && (taken[i] || !SameRecord(row, runRecords[i]))) ++i;
     if (i == runRecords.size()) return std::nullopt;

@@ -15,8 +15,8 @@ namespace zelvik::tool {
 void CreateMissingSqliteResultDatabase(const std::string& resultConnection);
 
 struct StoredRows {
-  std::vector<validator::ErrorRecord> rows;  // in the order the table returns them
-  std::string failure;                       // why they could not be read; empty when they were
+  std::vector<ErrorRecord> rows;  // in the order the table returns them
+  std::string failure;            // why they could not be read; empty when they were
 };
 
 // The rows of Zelvik_ErrInfo, read back through the data access layer.
@@ -24,8 +24,7 @@ StoredRows ReadStoredRows(const std::string& resultConnection);
 
 // When the stored rows are exactly this run's records (in any order), each
 // row with the detail of its record; nothing otherwise.
-std::optional<std::vector<validator::ErrorRecord>> MatchRunRecords(
-    const std::vector<validator::ErrorRecord>& rows,
-    const std::vector<validator::ErrorRecord>& runRecords);
+std::optional<std::vector<ErrorRecord>> MatchRunRecords(const std::vector<ErrorRecord>& rows,
+                                                        const std::vector<ErrorRecord>& runRecords);
 
 }  // namespace zelvik::tool

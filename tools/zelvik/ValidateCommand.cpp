@@ -1,66 +1,91 @@
 // `zelvik validate`: runs a ValidateDataSource alone on one source and
 // prints what it found.
 #include <iostream>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "platform/xml/Document.h"
 #include "tools/zelvik/Command.h"
+#include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
-#include "validator/ValidateDataSource.h"
+#include "tools/zelvik/RunNotes.h"
 #include "zelvik/Error.h"
+#include "zelvik/ValidateDataSource.h"
 
 namespace zelvik::tool {
-
 namespace {
 
-constexpr const char* kHelp =
-    "usage: zelvik validate --source SOURCECONN --type N [--system-dir DIR]\n"
-    "                       [--registry-dir DIR] [--format text|json|xml] [--quiet]\n"
-    "Checks one source against ETLConfig.xml in the system directory and prints\n"
-    "the error records. On a terminal a progress line shows on standard error\n"
-    "unless --quiet. Exit status: 0 the source matches, 1 it differs from its\n"
-    "configuration, 3 the check could not be completed (a setting, file or\n"
-    "connection record), 2 the check failed with an error, 64 bad usage.\n";
+constexpr const char* kCommand = "zelvik validate";
+
+constexpr OptionSpec kOptions[] = {
+    {"source", true},   {"source-file", true}, {"type", true}, {"lang", true}, {"system-dir", true},
+    kRegistryDirOption, {"format", true},      kQuietOption,   kVerboseOption, kHelpOption,
+};
+
+constexpr const char* kValidateHelp =
+    "usage: zelvik validate (--source SOURCECONN | --source-file FILE) --type N\n"
+    "                       [--lang ID] [--system-dir DIR] [--registry-dir DIR]\n"
+    "                       [--format text|json|xml|junit] [--quiet | --verbose]\n"
+    "Checks one source against ETLConfig.xml in the system directory and prints the\n"
+    "error records, without the provider probe and without a result database.\n"
+    "  --source SOURCECONN   the source description, e.g. \"Source;Data Source=/data/a.mdb\";\n"
+    "                        --source-file FILE reads it from the first line of FILE,\n"
+    "                        and ZELVIK_SOURCE holds it when neither is given\n"
+    "  --type N              0 SQL Server, 1 desktop database file, 2 workbook\n"
+    "  --lang ID             the language identifier the check is given; where the\n"
+    "                        catalogue ID.txt is installed (en-US), the texts as well\n"
+    "  --system-dir DIR      where ETLConfig.xml is (ZELVIK_SYSTEM_DIR, /etc/zelvik)\n"
+    "  --registry-dir DIR    the registry (ZELVIK_REGISTRY_DIR, /var/lib/zelvik/registry)\n"
+    "  --format FORMAT       text (the default), json, xml (the result document) or junit\n"
+    "  -q, --quiet           no progress line and no warnings on standard error\n"
+    "  -v, --verbose         what is opened, which provider, how long each step took\n"
+    "Exit status: 0 the source matches, 1 it differs from its configuration, 3 the\n"
+    "check could not be completed (a setting, file or connection record), 2 the\n"
+    "check failed with an error, 64 bad usage.\n";
 
 }  // namespace
 
 int RunValidate(Arguments args) {
-  auto options =
-      ParseOptions(args, {"--source", "--type", "--format", "--system-dir", "--registry-dir"},
-                   {"--quiet", "--help"});
-  if (options.contains("--help")) {
-    std::cout << kHelp;
+  const Options options = ParseOptions(args, kOptions);
+  if (options.Has("help")) {
+    std::cout << kValidateHelp;
     return kExitTrue;
   }
-  const std::string source = RequiredOption(options, "--source");
-  const std::string type = std::to_string(SourceTypeOption(RequiredOption(options, "--type")));
-  const std::string format = FormatOption(options, {"text", "json", "xml"});
+  const std::string source =
+      ConnectionOption(options, "source", "ZELVIK_SOURCE", std::cerr, kCommand);
+  const int16_t type = SourceTypeOption(options.Required("type"));
+  const std::string format = options.OneOf("format", {"text", "json", "xml", "junit"});
+  if (options.Has("quiet") && options.Has("verbose")) {
+    throw UsageError("--quiet and --verbose exclude each other");
+  }
   ApplyDirectoryOptions(options);
-  ProgressLine progress(options.contains("--quiet"));
+  const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
+
+  Report report{
+      "validate",          false, {}, true, MaskedSourceDescription(source, type), type, "",
+      ReadConfiguration(), 0};
+  VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
+  NoteWhatIsOpened(log, report.source, source, type, report.configuration, "");
+  ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   try {
-    auto document = MakeRef<xml::Document>();
-    document->LoadXml("<root></root>");
-    auto validator = MakeRef<validator::ValidateDataSource>();
-    validator->InitializePara(source, type, "zh-CN", document);
-    const bool verdict = validator->JudgeDataSourceAndTable();
+    ResultDocument document;
+    ValidateDataSource validator;
+    validator.InitializePara(source, std::to_string(type), language, document);
+    report.verdict = validator.JudgeDataSourceAndTable();
     progress.Clear();
-    const auto records = validator::ReadErrorRecords(*document, validator->RecordDetails());
+    log.Finish();
+    report.seconds = log.Seconds();
+    report.records = document.Records();
     if (format == "xml") {
-      std::cout << document->Xml();
-    } else if (format == "json") {
-      PrintJson(std::cout, verdict, records, true);
+      std::cout << document.Xml();
     } else {
-      PrintText(std::cout, verdict, records);
+      PrintReport(std::cout, format, report);
     }
-    return ExitStatusOf(verdict, records);
+    return ExitStatusOf(report.verdict, report.records);
   } catch (const Error& error) {
     progress.Clear();
-    std::cerr << "zelvik validate: " << error.what() << "\n";
-    ExplainUnregistered(std::cerr, "zelvik validate", error);
-    if (format == "json") PrintJsonError(std::cout, error, "");
+    std::cerr << kCommand << ": " << error.what() << "\n";
+    ExplainUnregistered(std::cerr, kCommand, error);
+    PrintFailure(std::cout, format, "validate", error, "");
     return kExitError;
   }
 }

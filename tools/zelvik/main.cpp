@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/zelvik/Command.h"
+#include "zelvik/Version.h"
 
 namespace zelvik::tool {
 
@@ -25,15 +26,17 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"check",
-     "check --result RCONN --source SOURCECONN --type N [--system-dir DIR]\n"
-     "               [--registry-dir DIR] [--show] [--format text|json] [--quiet]",
+     "check (--result RCONN | --result-file FILE) (--source SOURCECONN | --source-file FILE)\n"
+     "               --type N [--lang ID] [--system-dir DIR] [--registry-dir DIR] [--show]\n"
+     "               [--format text|json|junit] [--quiet | --verbose]",
      &RunCheck},
-    {"register", "register [--registry-dir DIR]", &RunRegister},
-    {"unregister", "unregister [--registry-dir DIR]", &RunUnregister},
     {"validate",
-     "validate --source SOURCECONN --type N [--system-dir DIR] [--registry-dir DIR]\n"
-     "                  [--format text|json|xml] [--quiet]",
+     "validate (--source SOURCECONN | --source-file FILE) --type N [--lang ID]\n"
+     "                  [--system-dir DIR] [--registry-dir DIR]\n"
+     "                  [--format text|json|xml|junit] [--quiet | --verbose]",
      &RunValidate},
+    {"register", "register [--registry-dir DIR] [--quiet]", &RunRegister},
+    {"unregister", "unregister [--registry-dir DIR] [--quiet]", &RunUnregister},
 };
 
 constexpr int kBadUsage = 64;
@@ -44,7 +47,16 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out, "  zelvik %.*s\n", static_cast<int>(subcommand.usage.size()),
                  subcommand.usage.data());
   }
-  std::fputs("  zelvik --help\n", out);
+  std::fputs("  zelvik --help | -h\n", out);
+  std::fputs("  zelvik --version\n", out);
+  std::fputs("`zelvik COMMAND --help` tells more of each command.\n", out);
+}
+
+void PrintVersion() {
+  std::printf("zelvik %s (%s)\n", Version().c_str(), SoName().c_str());
+  for (const ComponentVersion& component : ComponentVersions()) {
+    std::printf("%-9s %s\n", component.name.c_str(), component.version.c_str());
+  }
 }
 
 int Run(const std::vector<std::string>& words) {
@@ -56,6 +68,10 @@ int Run(const std::vector<std::string>& words) {
     PrintUsage(stdout);
     return 0;
   }
+  if (words[0] == "--version") {
+    PrintVersion();
+    return 0;
+  }
   for (const auto& subcommand : kSubcommands) {
     if (subcommand.name != words[0]) continue;
     try {
@@ -64,6 +80,7 @@ int Run(const std::vector<std::string>& words) {
       std::fprintf(stderr, "zelvik %s: %s\n", words[0].c_str(), error.what());
       std::fprintf(stderr, "usage: zelvik %.*s\n", static_cast<int>(subcommand.usage.size()),
                    subcommand.usage.data());
+      std::fprintf(stderr, "(zelvik %s --help tells more)\n", words[0].c_str());
       return kBadUsage;
     }
   }

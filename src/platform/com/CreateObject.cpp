@@ -9,7 +9,7 @@
 #include "zelvik/Error.h"
 #include "zelvik/Variant.h"
 
-namespace zelvik::com {
+namespace zelvik {
 namespace {
 
 constexpr const char* kSource = "CreateObject";
@@ -18,8 +18,8 @@ constexpr const char* kSource = "CreateObject";
   throw Error(errc::ClassNotRegistered, what, kSource);
 }
 
-DllGetClassObjectFunction LoadClassObjectEntry(const std::string& modulePath,
-                                               std::string_view clsid) {
+com::DllGetClassObjectFunction LoadClassObjectEntry(const std::string& modulePath,
+                                                    std::string_view clsid) {
   // Never unloaded: objects handed out may outlive every reference we see.
   void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
@@ -27,7 +27,7 @@ DllGetClassObjectFunction LoadClassObjectEntry(const std::string& modulePath,
     FailNotRegistered("cannot load the module " + modulePath + " of class " + std::string(clsid) +
                       ": " + (why != nullptr ? why : "unknown reason"));
   }
-  auto entry = reinterpret_cast<DllGetClassObjectFunction>(dlsym(module, "DllGetClassObject"));
+  auto entry = reinterpret_cast<com::DllGetClassObjectFunction>(dlsym(module, "DllGetClassObject"));
   if (entry == nullptr) {
     FailNotRegistered("the module " + modulePath + " exports no DllGetClassObject");
   }
@@ -47,12 +47,12 @@ Ref<Object> CreateObjectByClsid(std::string_view clsid) {
   Object* rawFactory = nullptr;
   int32_t result = getClassObject(clsidText.c_str(), &rawFactory);
   if (result != 0 || rawFactory == nullptr) {
-    throw Error(result != 0 ? result : ClassNotAvailable,
+    throw Error(result != 0 ? result : com::ClassNotAvailable,
                 "the module " + *modulePath + " does not provide class " + clsidText, kSource);
   }
   Ref<Object> factory(rawFactory);
   rawFactory->Release();  // the Ref holds the one reference we were given
-  Variant created = factory->Invoke(kCreateInstanceId, InvokeKind::Method, {});
+  Variant created = factory->Invoke(com::kCreateInstanceId, InvokeKind::Method, {});
   return created.AsObject();
 }
 
@@ -63,4 +63,4 @@ Ref<Object> CreateObject(std::string_view progId) {
   return CreateObjectByClsid(*clsid);
 }
 
-}  // namespace zelvik::com
+}  // namespace zelvik

@@ -53,6 +53,10 @@ size_t FindMember(std::string_view className, std::span<const MemberDescription>
   return static_cast<size_t>(found - members.begin());
 }
 
+}  // namespace zelvik::com
+
+namespace zelvik {
+
 Variant InvokeByName(Object& object, std::string_view name, InvokeKind kind,
                      std::span<Variant> args) {
   return object.Invoke(object.GetIdOfName(name), kind, args);
@@ -74,4 +78,4 @@ void PutPropertyRef(Object& object, std::string_view name, Variant value) {
   InvokeByName(object, name, InvokeKind::PropertyPutRef, std::span<Variant>(&value, 1));
 }
 
-}  // namespace zelvik::com
+}  // namespace zelvik

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zelvik/Error.h"
+#include "zelvik/LateBinding.h"
 #include "zelvik/Object.h"
 #include "zelvik/Variant.h"
 
@@ -93,12 +94,11 @@ class Dispatchable : public Base {
 };
 
 // Late-bound calls by member name, as a host language without the class's
-// declaration makes them. Arguments are by reference: the callee may write them.
-Variant InvokeByName(Object& object, std::string_view name, InvokeKind kind,
-                     std::span<Variant> args);
-Variant CallByName(Object& object, std::string_view name, std::vector<Variant> args = {});
-Variant GetProperty(Object& object, std::string_view name);
-void PutProperty(Object& object, std::string_view name, Variant value);
-void PutPropertyRef(Object& object, std::string_view name, Variant value);
+// declaration makes them; public for hosts.
+using zelvik::CallByName;
+using zelvik::GetProperty;
+using zelvik::InvokeByName;
+using zelvik::PutProperty;
+using zelvik::PutPropertyRef;
 
 }  // namespace zelvik::com

@@ -5,7 +5,7 @@
 
 #include "platform/gui/Backend.h"
 #include "platform/gui/Headless.h"
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::gui {

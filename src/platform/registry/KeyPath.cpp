@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/text/LetterCase.h"
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::registry {
 namespace detail {

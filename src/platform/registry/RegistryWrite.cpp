@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -72,10 +74,16 @@ void CreateKey(HKEY root, std::string_view path) { CreateKeyDirectory(root, path
 
 void SetValue(HKEY root, std::string_view path, std::string_view valueName, std::string_view text) {
   auto file = ValueFileOf(CreateKeyDirectory(root, path), valueName);
+  errno = 0;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
-  if (!out) throw Error(errc::Fail, "cannot write registry value " + file.string(), kSource);
+  if (!out) {
+    throw Error(errc::Fail,
+                "cannot write registry value " + file.string() +
+                    (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()),
+                kSource);
+  }
 }
 
 std::optional<std::string> GetValue(HKEY root, std::string_view path, std::string_view valueName) {

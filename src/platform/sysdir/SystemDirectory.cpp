@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::sysdir {
 

@@ -23,7 +23,7 @@ constexpr size_t kHeadBytes = 32;  // enough to tell every kind of file apart
 }
 
 // Access files carry their engine's name at bytes 4 to 19.
-bool HasJetHeader(std::string_view head) {
+bool StartsAsAccessFile(std::string_view head) {
   if (head.size() < 19) return false;
   const std::string_view name = head.substr(4, 15);
   return name == "Standard Jet DB" || name == "Standard ACE DB";
@@ -47,8 +47,8 @@ class JetOleDbProvider : public Provider {
         std::string::npos) {
       return excel::OpenWorkbookSession(connection);
     }
-    if (sqlite::HasSqliteHeader(head)) return OpenSqliteJetSession(connection);
-    if (HasJetHeader(head)) return OpenMdbSession(connection);
+    if (sqlite::StartsAsSqliteFile(head)) return OpenSqliteJetSession(connection);
+    if (StartsAsAccessFile(head)) return OpenMdbSession(connection);
     Fail(path, "it is not a database file");
   }
 };
@@ -56,5 +56,13 @@ class JetOleDbProvider : public Provider {
 }  // namespace
 
 std::unique_ptr<Provider> MakeJetOleDbProvider() { return std::make_unique<JetOleDbProvider>(); }
+
+bool HasJetHeader(const std::string& path) {
+  try {
+    return StartsAsAccessFile(file::RegularFile(path).ReadHead(kHeadBytes));
+  } catch (const file::FileRefused&) {
+    return false;
+  }
+}
 
 }  // namespace zelvik::ado

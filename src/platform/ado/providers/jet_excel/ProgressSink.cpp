@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::ado::excel {
 namespace {

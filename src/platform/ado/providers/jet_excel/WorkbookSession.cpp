@@ -15,8 +15,8 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetSchema.h"
 #include "platform/text/LetterCase.h"
-#include "runtime/Settings.h"
 #include "zelvik/Error.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::ado::excel {
 namespace {

@@ -1,13 +1,13 @@
 #include "platform/ado/providers/jet_mdb/ReaderProgram.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/ado/providers/jet_mdb/ReaderSettings.h"
-#include "runtime/Settings.h"
+#include "runtime/InstalledTree.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::ado::mdb {
 
@@ -16,15 +16,10 @@ std::string ReaderProgramPath() {
       !configured.empty()) {
     return configured;
   }
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ReaderProgramPath), &info) != 0 &&
-      info.dli_fname != nullptr) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::canonical(info.dli_fname, error);
-    if (!error) {
-      const std::filesystem::path beside = self.parent_path() / kReaderProgramName;
-      if (access(beside.c_str(), X_OK) == 0) return beside.string();
-    }
+  if (auto helpers = FindInstalledFolder(InstalledFolder::Helpers,
+                                         reinterpret_cast<void*>(&ReaderProgramPath))) {
+    const std::filesystem::path installed = *helpers / kReaderProgramName;
+    if (access(installed.c_str(), X_OK) == 0) return installed.string();
   }
   return ZELVIK_MDB_READER_BUILD_PATH;
 }

@@ -9,8 +9,9 @@ namespace zelvik::ado::mdb {
 // The file name of the reader program.
 inline constexpr const char* kReaderProgramName = "zelvik-mdb-helper";
 
-// Where the reader program is: the ReaderProgram setting when given, else beside the
-// library (or program) that holds this code, else in the build tree.
+// Where the reader program is: the ReaderProgram setting when given, else in
+// the installed tree of the library (or program) that holds this code, else
+// in the build tree.
 std::string ReaderProgramPath();
 
 // The processor time a reader may spend on one request, as the reader's

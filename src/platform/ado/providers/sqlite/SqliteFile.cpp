@@ -91,8 +91,16 @@ std::string WalSourceUri(const std::string& path, const std::string& provider) {
 
 }  // namespace
 
-bool HasSqliteHeader(std::string_view head) {
+bool StartsAsSqliteFile(std::string_view head) {
   return head.substr(0, sizeof kHeader) == std::string_view(kHeader, sizeof kHeader);
+}
+
+bool HasSqliteHeader(const std::string& path) {
+  try {
+    return StartsAsSqliteFile(file::RegularFile(path).ReadHead(sizeof kHeader));
+  } catch (const file::FileRefused&) {
+    return false;
+  }
 }
 
 SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string& provider) {
@@ -106,7 +114,7 @@ SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string
   } catch (const file::FileRefused& e) {
     Fail(provider, path, e.what());
   }
-  if (!HasSqliteHeader(head)) Fail(provider, path, "it is not an SQLite database");
+  if (!StartsAsSqliteFile(head)) Fail(provider, path, "it is not an SQLite database");
   if (readOnly && head.size() == kHeaderBytes) CheckWholePages(head, size, path, provider);
 
   int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;

@@ -8,7 +8,10 @@
 namespace zelvik::ado::sqlite {
 
 // True when a file's first bytes are SQLite's header.
-bool HasSqliteHeader(std::string_view head);
+bool StartsAsSqliteFile(std::string_view head);
+// True when the regular file at `path` starts with SQLite's header; what is
+// no regular file is not looked into.
+bool HasSqliteHeader(const std::string& path);
 
 // An open SQLite file, closed when it goes. Opening checks that the file
 // exists, is an SQLite database and can be read, so that a missing, empty,

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "runtime/Settings.h"
+#include "zelvik/Settings.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::sqlserver {

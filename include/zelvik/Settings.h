@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/RuntimeApi.h"
+#include "zelvik/Api.h"
 
 namespace zelvik {
 
@@ -23,8 +23,11 @@ enum class Setting {
                         // and of waiting for the answer; empty: by file size
   SqlServerOdbcDriver,  // ZELVIK_SQLSERVER_ODBC_DRIVER; FreeTDS
   WindowBackend,        // ZELVIK_WINDOW_BACKEND, "headless"; empty: the best one available
+  // ZELVIK_LANGUAGE; zh-CN. The language of the message texts, whatever
+  // language identifier a check is given; read once per thread, at its first text.
+  MessageLanguage,
 };
-inline constexpr size_t kSettingCount = 7;
+inline constexpr size_t kSettingCount = 8;
 
 // One step of a check, as a progress listener hears of it. The check names
 // each table or sheet it comes to (item, index of count); a reader says how
@@ -40,9 +43,10 @@ struct Progress {
 using ProgressCallback = std::function<void(const Progress&)>;
 
 // The settings of the process: one object that the library, the maker's
-// module and the host share, whichever of them was loaded first. Safe to
-// use from several threads.
-class ZELVIK_RUNTIME_API Settings {
+// module and the host share, whichever of them was loaded first (it lives
+// in libzelvik-runtime.so). Safe to use from several threads; a check reads
+// each setting when it needs it, so a change applies from the next use on.
+class ZELVIK_API Settings {
  public:
   static Settings& Process();
 

@@ -1,0 +1,14 @@
+#pragma once
+
+// Everything a C++ host of libzelvik.so uses; link with `pkg-config --libs
+// zelvik` or the CMake target zelvik::zelvik. Failures that the checks do
+// not turn into error records arrive as zelvik::Error.
+#include "zelvik/Error.h"
+#include "zelvik/LateBinding.h"
+#include "zelvik/Object.h"
+#include "zelvik/ResultDocument.h"
+#include "zelvik/Settings.h"
+#include "zelvik/ValidateDataSource.h"
+#include "zelvik/Variant.h"
+#include "zelvik/Version.h"
+#include "zelvik/ZelvikDll.h"

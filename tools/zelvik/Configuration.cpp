@@ -1,0 +1,31 @@
+#include "tools/zelvik/Configuration.h"
+
+#include "platform/sysdir/SystemDirectory.h"
+#include "platform/xml/Document.h"
+#include "validator/ColumnDefinition.h"
+
+namespace zelvik::tool {
+
+Configuration ReadConfiguration() {
+  Configuration configuration{sysdir::SystemDirectory() + "/ETLConfig.xml", std::nullopt};
+  try {
+    auto document = MakeRef<xml::Document>();
+    if (!document->Load(configuration.path)) return configuration;
+    std::vector<ConfiguredTable> tables;
+    for (const xml::Node& fact : document->DocumentElement().SelectNodes("//fact")) {
+      ConfiguredTable table{fact.GetAttribute("OuterSourcetable"), {}};
+      for (const xml::Node& node : fact.ChildNodes()) {
+        if (validator::IsCheckedColumn(node)) {
+          table.columns.push_back(validator::ReadColumnDefinition(node).name);
+        }
+      }
+      tables.push_back(std::move(table));
+    }
+    configuration.tables = std::move(tables);
+  } catch (const std::exception&) {
+    // The check itself says what is wrong with the file.
+  }
+  return configuration;
+}
+
+}  // namespace zelvik::tool

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvik::tool {
+
+// A configured table or sheet and the columns the checks look at.
+struct ConfiguredTable {
+  std::string name;
+  std::vector<std::string> columns;
+};
+
+// What the ETL configuration of the system directory asks to be checked,
+// read as the checks read it; for the summary and the JUnit report only.
+struct Configuration {
+  std::string path;
+  // Empty when the file cannot be read as a configuration.
+  std::optional<std::vector<ConfiguredTable>> tables;
+};
+
+Configuration ReadConfiguration();
+
+}  // namespace zelvik::tool

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "tools/zelvik/Command.h"
+
+namespace zelvik::tool {
+
+// A connection text that may hold a password, from --NAME TEXT, from the
+// file --NAME-file names (its first line), or from the environment variable,
+// so that the password need not show in the process list. Giving both
+// options, none of the three, or a file that cannot be read is a
+// UsageError; a file that other users may read is used, with a warning on
+// `err` unless the command is quiet.
+std::string ConnectionOption(const Options& options, const std::string& name, const char* variable,
+                             std::ostream& err, const std::string& command);
+
+// The source description for output: the value of a labelled Password= or
+// Pwd= piece, and for a server source (type 0) the value of piece 4, which
+// the validator reads as the password, replaced by "***".
+std::string MaskedSourceDescription(const std::string& description, int16_t type);
+// A connection string for output, its Password= and Pwd= values as "***".
+std::string MaskedConnectionString(const std::string& connection);
+
+}  // namespace zelvik::tool

@@ -1,0 +1,176 @@
+// The JUnit report of `check` and `validate`, for CI servers that show
+// test results: one test case per configured table or sheet and column.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/zelvik/Output.h"
+
+namespace zelvik::tool {
+namespace {
+
+// The length of the UTF-8 sequence that starts at `at`, or 0 when the bytes
+// there are none (overlong, a surrogate, beyond U+10FFFF, cut short).
+size_t Utf8SequenceAt(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size_t length = 0;
+  uint32_t lowest = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  uint32_t code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Escaped for an attribute or element; what XML cannot hold (bytes that
+// are no UTF-8, control characters) becomes U+FFFD.
+std::string Xml(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = Utf8SequenceAt(text, i);
+    if (length == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+      out += "\xEF\xBF\xBD";
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      default:
+        out.append(text, i, length);
+    }
+    i += length;
+  }
+  return out;
+}
+
+struct TestCase {
+  std::string className;
+  std::string name;
+  std::vector<const ErrorRecord*> records;
+};
+
+// The cases of the configuration, then one per record that none of them takes.
+std::vector<TestCase> CasesOf(const Report& report) {
+  std::vector<TestCase> cases;
+  if (report.configuration.tables) {
+    for (const ConfiguredTable& table : *report.configuration.tables) {
+      cases.push_back({table.name, "(table)", {}});
+      for (const std::string& column : table.columns) cases.push_back({table.name, column, {}});
+    }
+  }
+  for (const ErrorRecord& record : report.records) {
+    const std::string name = record.type == "T"   ? "(table)"
+                             : record.type == "C" ? record.columnName
+                                                  : "";
+    TestCase* taker = nullptr;
+    for (TestCase& testCase : cases) {
+      if (!name.empty() && testCase.className == record.tableName && testCase.name == name) {
+        taker = &testCase;
+        break;
+      }
+    }
+    if (taker == nullptr) {
+      cases.push_back({record.tableName.empty() ? report.command : record.tableName,
+                       name.empty() ? "[" + record.type + " " + record.typeValue + "]" : name,
+                       {}});
+      taker = &cases.back();
+    }
+    taker->records.push_back(&record);
+  }
+  return cases;
+}
+
+void PrintSuite(std::ostream& out, const std::string& name, size_t tests, size_t failures,
+                size_t errors, double seconds, const std::string& properties,
+                const std::string& cases) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.3f", seconds);
+  const std::string counts = " tests=\"" + std::to_string(tests) + "\" failures=\"" +
+                             std::to_string(failures) + "\" errors=\"" + std::to_string(errors) +
+                             "\" time=\"" + time + "\"";
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<testsuites name=\"zelvik\"" << counts << ">\n"
+      << "  <testsuite name=\"" << Xml(name) << "\"" << counts << ">\n"
+      << properties << cases << "  </testsuite>\n</testsuites>\n";
+}
+
+std::string Property(const std::string& name, const std::string& value) {
+  return "      <property name=\"" + name + "\" value=\"" + Xml(value) + "\"/>\n";
+}
+
+}  // namespace
+
+void PrintJunit(std::ostream& out, const Report& report) {
+  size_t failures = 0;
+  size_t errors = 0;
+  std::string cases;
+  const std::vector<TestCase> testCases = CasesOf(report);
+  for (const TestCase& testCase : testCases) {
+    cases += "    <testcase classname=\"" + Xml(testCase.className) + "\" name=\"" +
+             Xml(testCase.name) + "\"";
+    if (testCase.records.empty()) {
+      cases += "/>\n";
+      continue;
+    }
+    cases += ">\n";
+    for (const ErrorRecord* record : testCase.records) {
+      const bool differs = record->type == "T" || record->type == "C";
+      const char* element = differs ? "failure" : "error";
+      ++(differs ? failures : errors);
+      cases += std::string("      <") + element + " type=\"" + Xml(record->type) +
+               (record->typeValue.empty() ? "" : " " + Xml(record->typeValue)) + "\" message=\"" +
+               Xml(record->errInfo) + "\">" + Xml(record->detail) + "</" + element + ">\n";
+    }
+    cases += "    </testcase>\n";
+  }
+  std::string properties = "    <properties>\n" + Property("source", report.source) +
+                           Property("type", std::to_string(report.type)) +
+                           Property("configuration", report.configuration.path);
+  if (!report.result.empty()) properties += Property("result", report.result);
+  properties += Property("verdict", report.verdict ? "True" : "False") + "    </properties>\n";
+  PrintSuite(out, "zelvik " + report.command + " " + report.source, testCases.size(), failures,
+             errors, report.seconds, properties, cases);
+}
+
+void PrintJunitError(std::ostream& out, const std::string& command, const Error& error,
+                     const std::string& detail) {
+  const std::string cases = "    <testcase classname=\"" + command + "\" name=\"" + command +
+                            "\">\n      <error type=\"" + std::to_string(error.Number()) +
+                            "\" message=\"" + Xml(error.Description()) + "\">" + Xml(detail) +
+                            "</error>\n    </testcase>\n";
+  PrintSuite(out, "zelvik " + command, 1, 0, 1, 0, "", cases);
+}
+
+}  // namespace zelvik::tool
