@@ -25,6 +25,7 @@ struct JetDatabase::State {
   std::map<std::string, const Table*> tablesByName;  // as SQLite names them
   std::set<std::string> loweredViewNames;
   KnownNames names;
+  TableFinder findMissing;
 
   ~State() { sqlite3_close(db); }
 
@@ -144,8 +145,30 @@ void JetDatabase::AddView(const std::string& name, const std::string& jetSelect)
   state_->names.Add(name);
 }
 
+void JetDatabase::FindMissingTablesWith(TableFinder finder) {
+  state_->findMissing = std::move(finder);
+}
+
 ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
                                     const std::vector<Variant>& parameters) {
+  std::set<std::string> looked;  // each missing name is asked for once
+  for (;;) {
+    try {
+      return ExecuteOnce(jetSql, parameters);
+    } catch (const Error& e) {
+      const std::optional<std::string> missing =
+          e.Number() == errc::NoSuchTable ? MissingTableName(state_->db) : std::nullopt;
+      if (!missing || !state_->findMissing || !looked.insert(*missing).second ||
+          !state_->findMissing(*this, *missing)) {
+        throw;
+      }
+    }
+  }
+}
+
+ado::ResultSet JetDatabase::ExecuteOnce(const std::string& jetSql,
+                                        const std::vector<Variant>& parameters) {
+  // Resolved anew each time: a table found since may give a name its spelling.
   const std::string sql = state_->names.Resolve(TranslateJetSql(jetSql));
   if (std::optional<ado::ResultSet> counted = state_->CountWithoutScan(sql)) return *counted;
   state_->context.sourceFailure = nullptr;
