@@ -66,6 +66,49 @@ def write_access_config(system_dir, path):
     _write(system_dir, [(table, columns[table]) for table in access_tables(path)])
 
 
+# Declared type -> (sourcetype, length) as a configuration of an SQLite file
+# states them.
+SQLITE_TYPES = {
+    "VARCHAR(40)": ("CHAR", "40"),
+    "VARCHAR(20)": ("CHAR", "20"),
+    "INTEGER": ("INT", ""),
+    "DOUBLE": ("DEC", "15,255"),
+    "DATE": ("DATE", ""),
+}
+
+
+def sqlite_facts(tables):
+    """tables: [(table, [(column, declared type)])] -> facts with every column checked."""
+    return [(table, [(column, *SQLITE_TYPES[declared]) for column, declared in columns])
+            for table, columns in tables]
+
+
+def write_sqlite_config(system_dir, tables):
+    _write(system_dir, sqlite_facts(tables))
+
+
+def shell_script(path, tables):
+    """The statements a check of `tables` sends, as the sqlite3 shell runs them on the file:
+    per table the catalogue count, the one-row sample, and a null count per column (nulls or
+    empty texts for text columns)."""
+    def quoted(name):
+        return '"' + name.replace('"', '""') + '"'
+
+    lines = []
+    for table, columns in sqlite_facts(tables):
+        literal = "'" + table.replace("'", "''") + "'"
+        lines.append(f"SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                     f"AND name = {literal} COLLATE NOCASE;")
+        lines.append(f"SELECT * FROM {quoted(table)} LIMIT 1;")
+        for column, sourcetype, _ in columns:
+            empty = f" OR {quoted(column)} = ''" if sourcetype == "CHAR" else ""
+            lines.append(f"SELECT COUNT(*) FROM {quoted(table)} "
+                         f"WHERE {quoted(column)} IS NULL{empty};")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+    return path
+
+
 def write_workbook_config(system_dir, sheets, columns, facts=None):
     """The generated workbooks: column c holds text, numbers, dates, numbers by c % 4.
     One fact per sheet, or `facts` facts taking the sheets in turn."""

@@ -19,9 +19,10 @@ enum class Setting {
   SystemDirectory,      // ZELVIK_SYSTEM_DIR; /etc/zelvik
   MessagesDirectory,    // ZELVIK_MESSAGES_DIR; empty: the catalogue installed with the maker
   ReaderProgram,        // ZELVIK_MDB_HELPER; empty: the reader beside the library
-  ReaderTimeLimit,      // ZELVIK_MDB_TIME_LIMIT, seconds per request; empty: by file size
+  ReaderTimeLimit,      // ZELVIK_MDB_TIME_LIMIT, seconds per request, of processor time
+                        // and of waiting for the answer; empty: by file size
   SqlServerOdbcDriver,  // ZELVIK_SQLSERVER_ODBC_DRIVER; FreeTDS
-  WindowBackend,        // ZELVIK_WINDOW_BACKEND, "headless"; empty: the best one available
+  WindowBackend,        // ZELVIK_GUI, "fltk" or "headless"; empty: the best one available
   // ZELVIK_LANGUAGE; zh-CN. The language of the message texts, whatever
   // language identifier a check is given; read once per thread, at its first text.
   MessageLanguage,

@@ -10,7 +10,7 @@ namespace zelvik {
 // The folders of an installed tree, as `cmake --install` lays them out.
 enum class InstalledFolder {
   Libraries,  // lib: libzelvik.so and the runtime
-  Modules,    // lib/zelvik: the maker's components
+  Modules,    // lib/zelvik: the maker's components, the display backend
   Programs,   // bin: the zelvik command
   Helpers,    // libexec/zelvik: the Access file reader
   Messages,   // share/zelvik/messages: the catalogues

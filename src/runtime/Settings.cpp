@@ -18,7 +18,7 @@ constexpr std::array<Definition, kSettingCount> kDefinitions = {{
     {"ZELVIK_MDB_HELPER", ""},
     {"ZELVIK_MDB_TIME_LIMIT", ""},
     {"ZELVIK_SQLSERVER_ODBC_DRIVER", "FreeTDS"},
-    {"ZELVIK_WINDOW_BACKEND", ""},
+    {"ZELVIK_GUI", ""},
     {"ZELVIK_LANGUAGE", "zh-CN"},
 }};
 

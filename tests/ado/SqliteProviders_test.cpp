@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,12 +208,46 @@ TEST_F(SqliteJetFile, TheFileIsNeverWritten) {
   const std::string before = ReadFile(path_);
   for (const char* sql :
        {"DELETE FROM Customers", "INSERT INTO Customers(name) VALUES ('x')", "CREATE TABLE t2(a)",
-        "DROP TABLE Customers", "DROP VIEW msysobjects", "CREATE TEMP TABLE t3(a)"}) {
+        "DROP TABLE Customers", "DROP VIEW msysobjects", "CREATE TEMP TABLE t3(a)",
+        // Nor the connection, which the next connection to the file takes over.
+        "PRAGMA query_only = 0", "BEGIN", "SAVEPOINT s", "ATTACH ':memory:' AS other"}) {
     EXPECT_THROW(connection_.Execute(sql), Error) << sql;
   }
   EXPECT_EQ(Count(connection_, "SELECT COUNT(*) FROM msysobjects"), 4);
   connection_.Close();
   EXPECT_EQ(ReadFile(path_), before);
+}
+
+// A connection takes over what the one before read of an unchanged file;
+// a file that has changed since is read anew, also one in WAL mode whose
+// log is folded in after each change, so that it is read as immutable.
+TEST(SqliteJetFileReuse, AChangedFileIsReadAnew) {
+  TempDir dir;
+  for (const char* mode : {"DELETE", "WAL"}) {
+    const auto path = dir / (std::string(mode) + ".db");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    const std::string fold = std::string(mode) == "WAL" ? "PRAGMA wal_checkpoint(TRUNCATE);" : "";
+    const std::string setup = std::string("PRAGMA journal_mode=") + mode +
+                              "; CREATE TABLE t(a); INSERT INTO t VALUES (1);" + fold;
+    ASSERT_EQ(sqlite3_exec(writer, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int rows = 1; rows <= 3; ++rows) {
+      Connection connection;
+      connection.Open(JetString(path));
+      EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM t"), rows) << mode;
+      EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM msysobjects WHERE name = 'u'"),
+                rows > 2 ? 1 : 0)
+          << mode;
+      connection.Close();
+      if (rows == 3) break;
+      const std::string change = (rows == 1 ? "INSERT INTO t VALUES (2);"
+                                            : "INSERT INTO t VALUES (3); CREATE TABLE u(b);") +
+                                 fold;
+      ASSERT_EQ(sqlite3_exec(writer, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+          << mode << ": " << sqlite3_errmsg(writer);
+    }
+    sqlite3_close(writer);
+  }
 }
 
 TEST_F(SqliteJetFile, TablesSchemaRowsetListsTablesAndViews) {
@@ -242,13 +277,33 @@ TEST(SqliteJetFileOpen, UnusableFilesFailClearly) {
       {dir.Write("empty.db", ""), "not a database file"},
       {dir.Write("garbage.db", "this is plain text, not a database at all"), "not a database file"},
       {dir.Write("damaged.db", damaged), "malformed"},
-      {dir.Path(), "not a database file"},
+      {dir.Path(), "it is a directory"},
   };
   for (const Case& c : cases) {
     Error error = OpenError(JetString(c.path));
     EXPECT_NE(error.Description().find(c.path.string()), std::string::npos) << error.Description();
     EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
     EXPECT_NE(error.Description().find("Microsoft.Jet.OLEDB.4.0"), std::string::npos);
+  }
+}
+
+// Were these opened like files, a FIFO would block the open and a device
+// would be read without end.
+TEST(FileProviders, RefuseWhatIsNoRegularFileWithoutWaiting) {
+  TempDir dir;
+  const auto fifo = dir / "source.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+    for (const std::string& connection :
+         {JetString(path), JetString(path) + ";Extended Properties=Excel 8.0",
+          "Provider=SQLite;Data Source=" + path.string()}) {
+      const std::string description = OpenError(connection).Description();
+      EXPECT_NE(description.find("'" + path.string() +
+                                 "' cannot be opened: it is not a regular "
+                                 "file"),
+                std::string::npos)
+          << connection << ": " << description;
+    }
   }
 }
 

@@ -137,6 +137,24 @@ TEST(FormTest, MessageBoxesAreKeptPerThreadAndWrittenToStandardError) {
   EXPECT_TRUE(HeadlessMessageBoxes().empty());
 }
 
+TEST(FormTest, HeadlessMessageBoxIsAnsweredWithTheStylesDefaultButton) {
+  struct Case {
+    int32_t style;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {16, 1},            // OK alone, with the error icon
+      {4 | 32 | 256, 7},  // yes/no, the second (no) the default
+      {3 | 512, 2},       // yes/no/cancel, the third (cancel)
+      {2 | 768, 3},       // abort/retry/ignore has no fourth: the first
+      {7, 1},             // a button set Windows does not know: OK alone
+  };
+  testing::internal::CaptureStderr();
+  for (const Case& c : cases) EXPECT_EQ(ShowMessageBox("p", c.style, "t"), c.result) << c.style;
+  testing::internal::GetCapturedStderr();
+  ForgetHeadlessMessageBoxes();
+}
+
 TEST(FormTest, BackendIsChosenByTheSetting) {
   {
     test::ScopedSetting named(Setting::WindowBackend, "headless");

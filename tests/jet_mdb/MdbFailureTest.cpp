@@ -1,7 +1,7 @@
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "jet_mdb/MdbTestSupport.h"
+#include "support/AsNobody.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 
@@ -55,7 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"text", Testdata("broken/too_small.xls"), "not an Access database"},
         FailureCase{"workbook", Testdata("xls/datasets.xls"), "not an Access database"},
         FailureCase{"missing", Testdata("mdb/no-such-file.mdb"), "does not exist"},
-        FailureCase{"directory", Testdata("mdb"), "is a directory"}));
+        FailureCase{"directory", Testdata("mdb"), "is a directory"},
+        FailureCase{"device", "/dev/zero", "it is not a regular file"}));
+
+// The reader's own open must not wait for a writer either.
+TEST(MdbOpenFailure, FifoIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const auto fifo = dir / "source.mdb";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_NE(OpenFailure(fifo.string()).find("it is not a regular file"), std::string::npos);
+  EXPECT_TRUE(NoChildLeft());
+}
 
 TEST(MdbOpenFailure, MadeUpFiles) {
   TempDir dir;
@@ -71,7 +82,7 @@ TEST(MdbOpenFailure, MadeUpFiles) {
       {"cut.mdb", Prefix(nwind, 100000 + 7), "cut short"},
       {"future.mdb",
        [&] {
-         std::string page = Prefix(nwind, 3 * 2048);
+         std::string page = Prefix(nwind, size_t{3} * 2048);
          page[0x14] = 0x40;
          return page;
        }(),
@@ -84,30 +95,20 @@ TEST(MdbOpenFailure, MadeUpFiles) {
   }
 }
 
-// Root reads every file: as root, the open runs in a child that has
-// become nobody first.
 TEST(MdbOpenFailure, UnreadableFile) {
   TempDir dir;
   const auto path = dir.Write("locked.mdb", Prefix(Testdata("mdb/empty.mdb"), 1 << 20));
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  auto refused = [&] {
+  const auto refused = [&] {
     return OpenFailure(path.string()).find("Permission denied") != std::string::npos;
   };
   if (geteuid() != 0) {
     EXPECT_TRUE(refused());
     return;
   }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    constexpr uid_t kNobody = 65534;
-    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-    _exit(refused() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the open did not say why; 2: nobody cannot be become";
+  // Root reads every file: the open runs in a child that drops to nobody.
+  EXPECT_EQ(ExitStatusAsNobody([&] { return refused() ? 0 : 1; }), 0)
+      << "1: the open did not say why; 100: nobody cannot be become";
 }
 
 TEST(MdbOpenFailure, FileLockedByAWriter) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -30,20 +31,35 @@ void QueryEverything(ado::ProviderSession& session) {
   }
 }
 
-TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
+// Every test here reads files of the shared test data, which a user's clone
+// lacks.
+class MdbReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
+  }
+};
+
+TEST_F(MdbReader, DamagedCopiesNeverBringTheHostDown) {
   // libmdb loops without end on some of these; a short limit keeps it quick.
   ScopedSetting limit(Setting::ReaderTimeLimit, "2");
   TempDir dir;
   const std::string original = ReadFile(Testdata("mdb/nwind.mdb"));
+  ASSERT_FALSE(original.empty()) << "nwind.mdb is missing or empty";
+  // Catalogue and table-definition pages sit near the start of the file.
+  const size_t start = std::min<size_t>(size_t{64} * 2048, original.size());
   int opened = 0;
   int refused = 0;
   OnOwnThread([&] {
     for (unsigned seed = 1; seed <= 40; ++seed) {
       std::mt19937 random(seed);
       std::string damaged = original;
-      // Catalogue and table-definition pages sit near the start of the file.
-      std::uniform_int_distribution<size_t> where(0, seed % 2 ? 64 * 2048 : damaged.size() - 1);
-      for (int flip = 0; flip < 200; ++flip) damaged[where(random)] ^= static_cast<char>(random());
+      std::uniform_int_distribution<size_t> where(0, (seed % 2 ? start : damaged.size()) - 1);
+      std::uniform_int_distribution<int> bits(1, 255);
+      for (int flip = 0; flip < 200; ++flip) {
+        auto& byte = reinterpret_cast<unsigned char&>(damaged[where(random)]);
+        byte = static_cast<unsigned char>(byte ^ bits(random));
+      }
       const auto path = dir.Write("damaged-" + std::to_string(seed) + ".mdb", damaged);
       try {
         auto session = OpenMdb(path.string());
@@ -60,7 +76,7 @@ TEST(MdbReader, DamagedCopiesNeverBringTheHostDown) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
+TEST_F(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
   OnOwnThread([] {
     {
       auto first = OpenTestdataMdb("mdb/nwind.mdb");
@@ -76,7 +92,7 @@ TEST(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST(MdbReader, KilledReaderFailsTheNextQueryClearly) {
+TEST_F(MdbReader, KilledReaderFailsTheNextQueryClearly) {
   OnOwnThread([] {
     auto session = OpenTestdataMdb("mdb/nwind.mdb");
     EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
@@ -96,8 +112,10 @@ TEST(MdbReader, KilledReaderFailsTheNextQueryClearly) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-// Stand-ins for a reader that dies or talks nonsense at the first request.
-TEST(MdbReader, BrokenReaderProgramsFailOpen) {
+// Stand-ins for a reader that dies, talks nonsense or says nothing at the
+// first request.
+TEST_F(MdbReader, BrokenReaderProgramsFailOpen) {
+  ScopedSetting limit(Setting::ReaderTimeLimit, "1");
   TempDir dir;
   struct Program {
     std::string script;
@@ -108,6 +126,12 @@ TEST(MdbReader, BrokenReaderProgramsFailOpen) {
       {"kill -SEGV $$", "the reader stopped: signal 11"},
       {"printf '\\377\\377\\377\\377' >&3; exec sleep 5", "no proper answer"},
       {"printf '\\001\\000\\000\\000\\014' >&3; exec sleep 5", "no proper answer"},
+      {"exec sleep 60",
+       "the reader stopped: it gave no answer within its time limit of 1 s and was ended"},
+      // Once the request is in, it says which table it starts on, then dies.
+      {"head -c 5 <&3 >/dev/null; printf '\\013\\000\\000\\000\\015\\006\\000\\000\\000Orders' "
+       ">&3; kill -SEGV $$",
+       "the reader stopped: signal 11 (Segmentation fault) while reading the table 'Orders'"},
   };
   for (const Program& program : programs) {
     const auto path = dir.Write("reader.sh", "#!/bin/sh\n" + program.script + "\n");
@@ -123,7 +147,50 @@ TEST(MdbReader, BrokenReaderProgramsFailOpen) {
             std::string::npos);
 }
 
-TEST(MdbReader, TimeLimitSettingReachesTheReader) {
+// A reader that stops answering, here one stopped by a signal, does not
+// keep the host waiting: it is ended and reaped, and the query fails.
+TEST_F(MdbReader, StoppedReaderIsEndedAndTheQueryFails) {
+  ScopedSetting limit(Setting::ReaderTimeLimit, "1");
+  OnOwnThread([] {
+    auto session = OpenTestdataMdb("mdb/nwind.mdb");
+    EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
+    const std::vector<pid_t> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    ASSERT_EQ(kill(children[0], SIGSTOP), 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        session->Execute("SELECT COUNT(*) FROM [Shippers]", {});
+        ADD_FAILURE() << "the query ran on a stopped reader";
+      } catch (const Error& e) {
+        EXPECT_NE(e.Description().find("the reader stopped: it gave no answer within its time "
+                                       "limit of 1 s and was ended"),
+                  std::string::npos)
+            << e.Description();
+      }
+      EXPECT_TRUE(NoChildLeft());
+    }
+  });
+}
+
+// A reader that the kernel or the host ends inside a table says which: here
+// a join too large for a time limit of a second.
+TEST_F(MdbReader, ReaderEndedInATableNamesIt) {
+  ScopedSetting limit(Setting::ReaderTimeLimit, "1");
+  OnOwnThread([] {
+    auto session = OpenTestdataMdb("mdb/nwind.mdb");
+    try {
+      session->Execute("SELECT COUNT(*) FROM [Order Details], [Orders], [Customers]", {});
+      ADD_FAILURE() << "a join of 160 million rows ran within the limit";
+    } catch (const Error& e) {
+      EXPECT_NE(e.Description().find("the reader stopped: "), std::string::npos) << e.Description();
+      EXPECT_NE(e.Description().find(" while reading the table '"), std::string::npos)
+          << e.Description();
+    }
+  });
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(MdbReader, TimeLimitSettingReachesTheReader) {
   TempDir dir;
   const auto arguments = dir / "arguments.txt";
   const auto path =

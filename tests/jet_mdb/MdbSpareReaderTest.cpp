@@ -95,6 +95,20 @@ TEST(MdbSpareReader, KilledSpareIsReplacedUnseen) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// A spare that was stopped does not answer: it is ended and reaped, and
+// the connection gets a reader of its own.
+TEST(MdbSpareReader, StoppedSpareIsReplaced) {
+  OnOwnThread([] {
+    EXPECT_EQ(TablesNamedOrders(kNwind), 1);
+    const pid_t stopped = OnlyReader();
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    auto session = OpenMdb(kNwind);
+    EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Shippers]"), 3);
+    EXPECT_NE(OnlyReader(), stopped);
+  });
+  EXPECT_TRUE(NoChildLeft());
+}
+
 TEST(MdbSpareReader, TwoOpenConnectionsHaveAReaderEach) {
   OnOwnThread([] {
     EXPECT_EQ(TablesNamedOrders(kNwind), 1);
@@ -108,6 +122,21 @@ TEST(MdbSpareReader, TwoOpenConnectionsHaveAReaderEach) {
     for (int round = 0; round < 2; ++round) {
       EXPECT_EQ(QueryCount(*first, "SELECT COUNT(*) FROM [Shippers]"), 3);
       EXPECT_EQ(QueryCount(*second, "SELECT COUNT(*) FROM [Orders]"), 830);
+    }
+  });
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// A connection's work follows the tables its statements name, not those the
+// file holds: its query engine (whose own catalogue is sqlite_master) gets
+// MSysObjects and the one table named, on a fresh reader and on a reused one.
+TEST(MdbSpareReader, EachConnectionReadsOnlyTheTablesItNames) {
+  OnOwnThread([] {
+    for (int connection = 0; connection < 2; ++connection) {
+      auto session = OpenTestdataMdb("mdb/testIndexCodesV1997.mdb");
+      EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM msysobjects WHERE Type = 1"), 38);
+      EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Table13]"), 20);
+      EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM sqlite_master"), 2) << connection;
     }
   });
   EXPECT_TRUE(NoChildLeft());

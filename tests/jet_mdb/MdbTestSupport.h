@@ -12,6 +12,10 @@
 
 namespace zelvik::test {
 
+// Why the Access files of the shared test data, which a user's clone lacks,
+// cannot be used here; empty when they can.
+std::string MdbTestdataMissing();
+
 // A session on a file of the shared test data (or any path).
 std::unique_ptr<ado::ProviderSession> OpenMdb(const std::string& path);
 std::unique_ptr<ado::ProviderSession> OpenTestdataMdb(const std::string& relative);

@@ -7,6 +7,14 @@
 
 namespace zelvik::test {
 
+struct Command {
+  int status = -1;  // the exit status, -1 when the command did not end normally
+  std::string out;
+};
+// Runs a shell command and collects its standard output; standard error
+// passes through.
+Command RunCommand(const std::string& command);
+
 struct ToolRun {
   int status;  // the exit status, -1 when the command did not end normally
   std::string out;

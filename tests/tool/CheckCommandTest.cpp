@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/ProviderKeys.h"
-#include "platform/registry/Registry.h"
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SqliteFile.h"
@@ -17,16 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr const char* kResultTable =
-    "CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT, TableName TEXT, ColumnName TEXT, "
-    "ErrInfo TEXT);";
-const std::string kFaulty =
-    "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
-    "sourcetype=\"CHAR\" isnull=\"0\" length=\"15\"/></fact><fact OuterSourcetable=\"Gone\"/>"
-    "<fact OuterSourcetable=\"Lost\"/></ETL>";
-const std::string kMatching =
-    "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Id\" "
-    "sourcetype=\"INT\" isnull=\"1\" length=\"\"/></fact></ETL>";
 const Json kRegionRecord = {{"Type", "C"},
                             {"TypeValue", ""},
                             {"TableName", "Orders"},
@@ -44,13 +33,9 @@ Json WithoutDetail(Json record) {
 class CheckCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-    }
-    CreateSqliteFile(dir_ / "source.db",
-                     "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                     "INSERT INTO Orders VALUES (1, NULL);");
-    dir_.Write("system/ETLConfig.xml", kFaulty);
+    InstallEveryProvider();
+    CreateSqliteFile(dir_ / "source.db", kSampleOrders);
+    dir_.Write("system/ETLConfig.xml", kFaultySample);
   }
 
   std::string Result() const { return "Provider=SQLite;Data Source=" + ResultFile().string(); }
@@ -146,9 +131,9 @@ TEST_P(CheckStatusTest, ExitStatusTellsWhatKindOfAnswerItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CheckStatusTest,
     testing::Values(
-        StatusCase{"Matches", kMatching, "1", "", 0, {{"verdict", true}}, ""},
+        StatusCase{"Matches", kMatchingSample, "1", "", 0, {{"verdict", true}}, ""},
         StatusCase{"ProviderMissing",
-                   kMatching,
+                   kMatchingSample,
                    "3",
                    "",
                    3,
@@ -162,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"verdict", false}, {"first", {{"Type", "S"}, {"TypeValue", "file"}}}},
                    ""},
         StatusCase{"ResultTableMissing",
-                   kFaulty,
+                   kFaultySample,
                    "1",
                    "CREATE TABLE Other (x);",
                    3,
@@ -170,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot read the stored records back: "},
         // Only the rows before the failing insert stay: not this run's records.
         StatusCase{"ThirdInsertFails",
-                   kFaulty,
+                   kFaultySample,
                    "1",
-                   std::string(kResultTable) +
+                   std::string(kSampleResultTable) +
                        "CREATE TRIGGER Full BEFORE INSERT ON Zelvik_ErrInfo WHEN (SELECT COUNT(*) "
                        "FROM Zelvik_ErrInfo) >= 2 BEGIN SELECT RAISE(ABORT, 'table full'); END;",
                    3,
@@ -198,6 +183,23 @@ TEST_F(CheckCommandTest, ResultDatabaseThatNeverOpensIsAnErrorAndJsonSaysWhy) {
   EXPECT_NE(run.err.find("zelvik check: The connection is not open\n"), std::string::npos)
       << run.err;
   EXPECT_EQ((run.out + run.err).find(secret), std::string::npos);
+}
+
+// A result database at the file size limit: the write fails as any failed
+// write does, instead of the command being killed half way through it.
+TEST_F(CheckCommandTest, ResultDatabaseAtTheFileSizeLimitFailsTheWrite) {
+  ASSERT_EQ(Run(Args("text")).status, 1);
+  std::string facts;
+  for (int i = 0; i < 400; ++i)
+    facts += "<fact OuterSourcetable=\"Missing" + std::to_string(i) + "\"/>";
+  dir_.Write("system/ETLConfig.xml", "<ETL>" + facts + "</ETL>");
+  // The shell counts the limit in 512-byte blocks: the file may not grow.
+  const auto blocks = std::to_string(fs::file_size(ResultFile()) / 512);
+  ToolRun run =
+      RunTool("ulimit -f " + blocks + "; " + environment_.CommandPrefix(), Args("json"), dir_);
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(Json::parse(run.out)["verdict"], false);
+  EXPECT_NE(run.err.find("the result write failed: "), std::string::npos) << run.err;
 }
 
 TEST_F(CheckCommandTest, JsonIsValidUtf8WhateverBytesAFileNameHolds) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "validator/ValidatorHarness.h"
 
@@ -99,6 +104,43 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {kMissing, kMissing}}),
     [](const testing::TestParamInfo<ConfigCase>& info) { return info.param.name; });
+
+// The configuration is read only when it is a regular file of a sane size:
+// a FIFO would block the read, a device or a huge file exhaust memory.
+TEST(Configuration, OnlyARegularFileOfSaneSizeIsRead) {
+  const std::string fact = Fact("Orders", kIdColumn);
+  // Comments of 1 KiB, none longer than libxml2 takes.
+  const auto padded = [&](size_t kibibytes) {
+    std::string text = "<ETL>" + fact;
+    for (size_t i = 0; i < kibibytes; ++i) text += "<!--" + std::string(1017, 'x') + "-->";
+    return text + "</ETL>";
+  };
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"fifo",
+       [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       {"S|file|||<00003>"}},
+      {"device",
+       [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       {"S|file|||<00003>"}},
+      {"over_16_MiB",
+       [&](const auto& path) { std::ofstream(path) << padded(16 << 10); },
+       {"S|file|||<00003>"}},
+      {"under_16_MiB", [&](const auto& path) { std::ofstream(path) << padded(15 << 10); }, {}},
+  };
+  for (const auto& c : cases) {
+    test::ValidatorHarness harness;
+    test::CreateSqliteFile(harness.Dir() / "shop.db", "CREATE TABLE Orders (Id INTEGER);");
+    c.make(harness.Dir() / "ETLConfig.xml");
+    const test::Validation result =
+        harness.Run("S;Data Source=" + (harness.Dir() / "shop.db").string(), "1");
+    EXPECT_EQ(result.records, c.records) << c.name;
+    EXPECT_EQ(result.verdict, c.records.empty()) << c.name;
+  }
+}
 
 TEST(Configuration, FileIsETLConfigInTheSystemDirectory) {
   test::ValidatorHarness harness;

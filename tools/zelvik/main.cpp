@@ -1,4 +1,5 @@
 // The command-line host of the library.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -93,5 +94,8 @@ int Run(const std::vector<std::string>& words) {
 }  // namespace zelvik::tool
 
 int main(int argc, char** argv) {
+  // A result database at the file size limit then fails its write with an
+  // error, as a full disk does, instead of killing the command mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   return zelvik::tool::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -30,16 +30,18 @@ class Backend {
   virtual std::string_view Name() const = 0;
   virtual int32_t Dpi() const = 0;
   virtual std::unique_ptr<NativeWindow> CreateWindow(Form& form) = 0;
-  // Modal; the result is the button pressed (1 for OK).
+  // Modal; the result is the button pressed (1 for OK), as the style's
+  // Windows convention numbers it (MessageBoxStyle.h).
   virtual int32_t ShowMessageBox(const std::string& prompt, int32_t style,
                                  const std::string& title) = 0;
   virtual void DrawNow() = 0;
   virtual void RunUntilNoFormVisible() = 0;
 };
 
-// The backend that the WindowBackend setting names, or the best one this
-// build has when it names none; fails with errc::InvalidArgument for a name
-// the build does not have.
+// The backend that the WindowBackend setting names, or the best one that
+// works here when it names none: FLTK when a display opens, else headless.
+// Fails with errc::InvalidArgument for a name the build does not have, and
+// with errc::Fail when the named one cannot work (no display).
 ZELVIK_RUNTIME_API Backend& CurrentBackend();
 
 // Message boxes of the maker's component and of the library show here.

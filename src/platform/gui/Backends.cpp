@@ -1,34 +1,31 @@
-// The backends this build has, the best first; a display backend joins here.
+// The backends this build has, the best first.
 #include <array>
-#include <mutex>
 #include <string>
 
 #include "platform/gui/Backend.h"
+#include "platform/gui/DisplayModule.h"
 #include "platform/gui/Headless.h"
-#include "zelvik/Settings.h"
 #include "zelvik/Error.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::gui {
 namespace {
 
 struct Entry {
   const char* name;
-  bool (*available)();
-  std::unique_ptr<Backend> (*make)();
+  // The process's backend for the calling thread, or nullptr and why not.
+  Backend* (*open)(std::string& whyNot);
 };
 
-constexpr std::array<Entry, 1> kBackends = {{
-    {"headless", [] { return true; }, &MakeHeadlessBackend},
-}};
-
-Backend& Instance(const Entry& entry) {
-  static std::mutex mutex;
-  static std::array<std::unique_ptr<Backend>, kBackends.size()> made;
-  std::lock_guard lock(mutex);
-  auto& backend = made.at(static_cast<size_t>(&entry - kBackends.data()));
-  if (!backend) backend = entry.make();
-  return *backend;
+Backend* OpenHeadlessBackend(std::string&) {
+  static const std::unique_ptr<Backend> backend = MakeHeadlessBackend();
+  return backend.get();
 }
+
+constexpr std::array<Entry, 2> kBackends = {{
+    {"fltk", &OpenFltkBackend},
+    {"headless", &OpenHeadlessBackend},
+}};
 
 }  // namespace
 
@@ -36,8 +33,14 @@ Backend& CurrentBackend() {
   const std::string wanted = Settings::Process().Get(Setting::WindowBackend);
   std::string known;
   for (const Entry& entry : kBackends) {
-    if (wanted.empty() ? entry.available() : wanted == entry.name) return Instance(entry);
     known += known.empty() ? entry.name : std::string(", ") + entry.name;
+    if (!wanted.empty() && wanted != entry.name) continue;
+    std::string whyNot;
+    if (Backend* backend = entry.open(whyNot)) return *backend;
+    if (!wanted.empty()) {
+      std::string description = "the window backend '" + wanted + "' cannot be used: ";
+      throw Error(errc::Fail, description += whyNot, "gui");
+    }
   }
   throw Error(errc::InvalidArgument,
               "the window backend '" + wanted + "' is not in this build (it has: " + known + ")",

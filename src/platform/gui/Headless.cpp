@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/gui/Form.h"
+#include "platform/gui/MessageBoxStyle.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::gui {
@@ -71,7 +72,8 @@ class HeadlessBackend : public Backend {
     State().messageBoxes.push_back({prompt, style, title});
     std::fprintf(stderr, "%s: %s\n", title.c_str(), prompt.c_str());
     std::fflush(stderr);
-    return 1;
+    const MessageBoxStyle parsed = ParseMessageBoxStyle(style);
+    return parsed.buttons.at(parsed.defaultButton).result;
   }
   void DrawNow() override {}
   void RunUntilNoFormVisible() override {}

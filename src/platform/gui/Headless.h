@@ -14,7 +14,7 @@ namespace zelvik::gui {
 
 // The backend without a display: every window keeps what it would show, so
 // that tests and the command line can read it, and a message box writes
-// "title: prompt" on standard error and is answered OK.
+// "title: prompt" on standard error and is answered with its default button.
 std::unique_ptr<Backend> MakeHeadlessBackend();
 
 struct HeadlessControl {

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/jet/JetCriteriaCheck.h"
@@ -22,9 +24,18 @@ struct JetDatabase::State {
   std::string provider;
   sqlite3* db = nullptr;
   JetModuleContext context;
-  std::map<std::string, const Table*> tablesByName;  // as SQLite names them
+  // As SQLite finds them: A to Z without regard to case, so no two differ
+  // only in that.
+  struct IgnoringCase {
+    bool operator()(std::string_view a, std::string_view b) const {
+      return std::ranges::lexicographical_compare(
+          a, b, [](char x, char y) { return text::LowerByte(x) < text::LowerByte(y); });
+    }
+  };
+  std::map<std::string, const Table*, IgnoringCase> tablesByName;
   std::set<std::string> loweredViewNames;
   KnownNames names;
+  TableFinder findMissing;
 
   ~State() { sqlite3_close(db); }
 
@@ -63,16 +74,14 @@ struct JetDatabase::State {
     }
     // Views are temporary: SQLite finds a view before a table of its name.
     if (loweredViewNames.contains(text::Lowered(name))) return std::nullopt;
-    for (const auto& [tableName, table] : tablesByName) {
-      if (!text::EqualsIgnoringCase(tableName, name)) continue;
-      const int64_t rows = table->KnownRowCount();
-      if (rows < 0) return std::nullopt;
-      ado::ResultSet result;
-      result.rows.push_back({IntegerValue(rows, ado::adEmpty)});
-      result.columns.push_back(ComputedColumnInfo(match[1], result.rows, 0));
-      return result;
-    }
-    return std::nullopt;
+    const auto found = tablesByName.find(name);
+    if (found == tablesByName.end()) return std::nullopt;
+    const int64_t rows = found->second->KnownRowCount();
+    if (rows < 0) return std::nullopt;
+    ado::ResultSet result;
+    result.rows.push_back({IntegerValue(rows, ado::adEmpty)});
+    result.columns.push_back(ComputedColumnInfo(match[1], result.rows, 0));
+    return result;
   }
 
   // A failure that a table source raised inside SQLite keeps its own number.
@@ -144,8 +153,30 @@ void JetDatabase::AddView(const std::string& name, const std::string& jetSelect)
   state_->names.Add(name);
 }
 
+void JetDatabase::FindMissingTablesWith(TableFinder finder) {
+  state_->findMissing = std::move(finder);
+}
+
 ado::ResultSet JetDatabase::Execute(const std::string& jetSql,
                                     const std::vector<Variant>& parameters) {
+  std::set<std::string> looked;  // each missing name is asked for once
+  for (;;) {
+    try {
+      return ExecuteOnce(jetSql, parameters);
+    } catch (const Error& e) {
+      const std::optional<std::string> missing =
+          e.Number() == errc::NoSuchTable ? MissingTableName(state_->db) : std::nullopt;
+      if (!missing || !state_->findMissing || !looked.insert(*missing).second ||
+          !state_->findMissing(*this, *missing)) {
+        throw;
+      }
+    }
+  }
+}
+
+ado::ResultSet JetDatabase::ExecuteOnce(const std::string& jetSql,
+                                        const std::vector<Variant>& parameters) {
+  // Resolved anew each time: a table found since may give a name its spelling.
   const std::string sql = state_->names.Resolve(TranslateJetSql(jetSql));
   if (std::optional<ado::ResultSet> counted = state_->CountWithoutScan(sql)) return *counted;
   state_->context.sourceFailure = nullptr;

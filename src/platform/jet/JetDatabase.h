@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ class JetDatabase {
 
   // Tables are found by name without regard to letter case.
   void AddTable(std::shared_ptr<const Table> table);
+  // Asked with the name that a statement uses but no added table or view
+  // has; it may add tables or views and return true, and the statement is
+  // then prepared again. So a source with many tables adds only those its
+  // statements name.
+  using TableFinder = std::function<bool(JetDatabase&, const std::string& name)>;
+  void FindMissingTablesWith(TableFinder finder);
   // Makes `name` a view over one Jet SELECT (translated as Execute does);
   // its columns that come straight from a table column report that
   // column's ColumnInfo. The tables it reads may be added later.
@@ -43,6 +50,8 @@ class JetDatabase {
   ado::ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) const;
 
  private:
+  ado::ResultSet ExecuteOnce(const std::string& jetSql, const std::vector<Variant>& parameters);
+
   struct State;
   std::unique_ptr<State> state_;
 };

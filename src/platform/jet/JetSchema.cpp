@@ -1,7 +1,6 @@
 #include "platform/jet/JetSchema.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/ado/Provider.h"
 #include "platform/text/LetterCase.h"
@@ -11,26 +10,13 @@
 namespace zelvik::jet {
 namespace {
 
-// A restriction list, each entry lowered once: a source may list thousands
-// of tables, and a check asks for one table's columns at a time.
-class Restrictions {
- public:
-  explicit Restrictions(const std::vector<Variant>& restrictions) {
-    for (const Variant& restriction : restrictions) {
-      lowered_.push_back(restriction.IsEmpty() || restriction.IsNull()
-                             ? std::nullopt
-                             : std::optional(text::UnicodeLower(restriction.ToText())));
-    }
-  }
-
-  // True when restriction `i` is absent or names `value`.
-  bool Admits(size_t i, const std::string& value) const {
-    return i >= lowered_.size() || !lowered_[i] || *lowered_[i] == text::UnicodeLower(value);
-  }
-
- private:
-  std::vector<std::optional<std::string>> lowered_;
-};
+// True when restriction `i` is absent or names `value`.
+bool Admits(const std::vector<Variant>& restrictions, size_t i, const std::string& value) {
+  if (i >= restrictions.size()) return true;
+  const Variant& restriction = restrictions[i];
+  if (restriction.IsEmpty() || restriction.IsNull()) return true;
+  return text::UnicodeEqualsIgnoringCase(restriction.ToText(), value);
+}
 
 bool IsLong(int32_t type) {
   return type == ado::adLongVarWChar || type == ado::adLongVarChar || type == ado::adLongVarBinary;
@@ -55,7 +41,7 @@ ado::ColumnInfo Integer(const char* name, int32_t type, int32_t size, uint8_t pr
 }
 
 ado::ResultSet Tables(std::vector<const TableDescription*> tables,
-                      const Restrictions& restrictions) {
+                      const std::vector<Variant>& restrictions) {
   ado::ResultSet result;
   result.columns = {Text("TABLE_CATALOG"), Text("TABLE_SCHEMA"), Text("TABLE_NAME"),
                     Text("TABLE_TYPE"), Text("DESCRIPTION")};
@@ -64,8 +50,8 @@ ado::ResultSet Tables(std::vector<const TableDescription*> tables,
            std::pair(b->TableType(), text::Lowered(b->Name()));
   });
   for (const TableDescription* table : tables) {
-    if (!restrictions.Admits(0, "") || !restrictions.Admits(1, "") ||
-        !restrictions.Admits(2, table->Name()) || !restrictions.Admits(3, table->TableType())) {
+    if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
+        !Admits(restrictions, 2, table->Name()) || !Admits(restrictions, 3, table->TableType())) {
       continue;
     }
     result.rows.push_back({Variant::Null(), Variant::Null(), Variant(table->Name()),
@@ -75,7 +61,7 @@ ado::ResultSet Tables(std::vector<const TableDescription*> tables,
 }
 
 ado::ResultSet Columns(std::vector<const TableDescription*> tables,
-                       const Restrictions& restrictions) {
+                       const std::vector<Variant>& restrictions) {
   ado::ResultSet result;
   result.columns = {Text("TABLE_CATALOG"),
                     Text("TABLE_SCHEMA"),
@@ -89,10 +75,10 @@ ado::ResultSet Columns(std::vector<const TableDescription*> tables,
                     Integer("CHARACTER_OCTET_LENGTH", ado::adBigInt, 8, 19),
                     Integer("NUMERIC_PRECISION", ado::adInteger, 4, 10),
                     Integer("NUMERIC_SCALE", ado::adSmallInt, 2, 5)};
-  // Only the tables asked for are put in order.
+  // Restricted first, so that asking for one table of many sorts only it.
   std::erase_if(tables, [&](const TableDescription* table) {
-    return !restrictions.Admits(0, "") || !restrictions.Admits(1, "") ||
-           !restrictions.Admits(2, table->Name());
+    return !Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
+           !Admits(restrictions, 2, table->Name());
   });
   std::sort(tables.begin(), tables.end(), [](const TableDescription* a, const TableDescription* b) {
     return text::Lowered(a->Name()) < text::Lowered(b->Name());
@@ -106,7 +92,7 @@ ado::ResultSet Columns(std::vector<const TableDescription*> tables,
     });
     for (size_t i : order) {
       const ado::ColumnInfo& column = columns[i];
-      if (!restrictions.Admits(3, column.name)) continue;
+      if (!Admits(restrictions, 3, column.name)) continue;
       // Writable, nullable, maybe null; long types are flagged as such.
       int64_t flags =
           0x6A | (IsLong(column.type) ? 0x80 : 0) | (!IsCharacter(column.type) ? 0x10 : 0);
@@ -155,9 +141,9 @@ ado::ResultSet SchemaRowset(std::vector<const TableDescription*> list, int32_t s
                             const std::vector<Variant>& restrictions, const std::string& source) {
   switch (schema) {
     case ado::adSchemaTables:
-      return Tables(std::move(list), Restrictions(restrictions));
+      return Tables(std::move(list), restrictions);
     case ado::adSchemaColumns:
-      return Columns(std::move(list), Restrictions(restrictions));
+      return Columns(std::move(list), restrictions);
     default:
       throw Error(errc::NotImplemented,
                   source + ": schema rowset " + std::to_string(schema) + " is not supported",

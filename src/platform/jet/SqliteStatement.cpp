@@ -56,15 +56,21 @@ Variant IntegerValue(int64_t value, int32_t type) {
   }
 }
 
-Error SqliteError(sqlite3* db, const std::string& source, const std::string& what) {
-  std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+std::optional<std::string> MissingTableName(sqlite3* db) {
   static constexpr std::string_view kNoSuchTable = "no such table: ";
-  if (message.starts_with(kNoSuchTable)) {
-    std::string table = message.substr(kNoSuchTable.size());
-    if (table.starts_with("main.")) table.erase(0, 5);
-    return Error(errc::NoSuchTable, source + ": there is no table or query named '" + table + "'",
+  const std::string message = db != nullptr ? sqlite3_errmsg(db) : "";
+  if (!message.starts_with(kNoSuchTable)) return std::nullopt;
+  std::string table = message.substr(kNoSuchTable.size());
+  if (table.starts_with("main.")) table.erase(0, 5);
+  return table;
+}
+
+Error SqliteError(sqlite3* db, const std::string& source, const std::string& what) {
+  if (const std::optional<std::string> table = MissingTableName(db)) {
+    return Error(errc::NoSuchTable, source + ": there is no table or query named '" + *table + "'",
                  source);
   }
+  const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
   return Error(errc::DataAccess, source + ": " + what + ": " + message, source);
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace zelvik::jet {
 // The failure of an SQLite call as a zelvik::Error from `source`; "no such
 // table" becomes errc::NoSuchTable so that callers can tell it apart.
 Error SqliteError(sqlite3* db, const std::string& source, const std::string& what);
+// The table that the last failed call on `db` could not find, if that was
+// why it failed.
+std::optional<std::string> MissingTableName(sqlite3* db);
 
 // One prepared statement, finalised when it goes.
 class SqliteStatement {

@@ -1,18 +1,14 @@
 #include "platform/xml/Parser.h"
 
-#include <fcntl.h>
 #include <libxml/SAX2.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <mutex>
 
+#include "platform/file/RegularFile.h"
 #include "platform/xml/ErrorCapture.h"
 
 namespace zelvik::xml {
@@ -20,6 +16,9 @@ namespace zelvik::xml {
 namespace {
 
 constexpr int kSafeOptions = XML_PARSE_NONET;
+// Far above any configuration, and low enough that the tree stays well
+// below a gigabyte.
+constexpr size_t kLargestFile = 16 << 20;
 
 struct ParserState {
   bool refused = false;
@@ -82,30 +81,6 @@ ParseResult Parse(std::string_view bytes, bool textIsUtf8) {
   return {std::move(doc), {}};
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(info.st_size);
-  char chunk[65536];
-  for (;;) {
-    ssize_t count = ::read(fd, chunk, sizeof chunk);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot read '" + path + "': " + std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    bytes.append(chunk, static_cast<size_t>(count));
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
 
 void InitializeLibxml() {
@@ -119,8 +94,11 @@ void InitializeLibxml() {
 
 ParseResult ParseFile(const std::string& path) {
   std::string bytes;
-  std::string error;
-  if (!ReadWholeFile(path, bytes, error)) return {nullptr, std::move(error)};
+  try {
+    bytes = file::RegularFile(path).ReadAll(kLargestFile);
+  } catch (const file::FileRefused& e) {
+    return {nullptr, "cannot read '" + path + "': " + e.what()};
+  }
   return Parse(bytes, false);
 }
 

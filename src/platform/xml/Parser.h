@@ -25,6 +25,8 @@ struct ParseResult {
 //
 // File bytes are decoded by the encoding the document declares (or its byte
 // order mark); GB2312 is read as GBK, as the documents' writers mean it.
+// Only a regular file of at most 16 MiB is read; anything else (a FIFO, a
+// device, a larger file) is refused without waiting.
 ParseResult ParseFile(const std::string& path);
 // Text is UTF-8 already, whatever encoding its declaration names.
 ParseResult ParseText(std::string_view text);

@@ -1,13 +1,12 @@
 #include "platform/ado/providers/jet/JetOleDbProvider.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <string_view>
 
 #include "platform/ado/providers/jet_excel/WorkbookSession.h"
 #include "platform/ado/providers/jet_mdb/MdbSession.h"
 #include "platform/ado/providers/sqlite/SqliteFile.h"
 #include "platform/ado/providers/sqlite/SqliteJetSession.h"
+#include "platform/file/RegularFile.h"
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
@@ -15,6 +14,7 @@ namespace zelvik::ado {
 namespace {
 
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
+constexpr size_t kHeadBytes = 32;  // enough to tell every kind of file apart
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
   throw Error(errc::DataAccess,
@@ -22,21 +22,33 @@ constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
               kProvider);
 }
 
+// Access files carry their engine's name at bytes 4 to 19.
+bool StartsAsAccessFile(std::string_view head) {
+  if (head.size() < 19) return false;
+  const std::string_view name = head.substr(4, 15);
+  return name == "Standard Jet DB" || name == "Standard ACE DB";
+}
+
 class JetOleDbProvider : public Provider {
  public:
   std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) override {
     const std::string path = connection.Get("Data Source");
     if (path.empty()) Fail(path, "the connection string names no Data Source");
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) Fail(path, std::strerror(errno));
-    probe.close();
+    // The file is looked at before any reader opens it by name, so that a
+    // FIFO or a device fails here instead of blocking or reading on.
+    std::string head;
+    try {
+      head = file::RegularFile(path).ReadHead(kHeadBytes);
+    } catch (const file::FileRefused& e) {
+      Fail(path, e.what());
+    }
 
     if (text::Uppered(connection.Get("Extended Properties")).find("EXCEL 8.0") !=
         std::string::npos) {
       return excel::OpenWorkbookSession(connection);
     }
-    if (sqlite::HasSqliteHeader(path)) return OpenSqliteJetSession(connection);
-    if (HasJetHeader(path)) return OpenMdbSession(connection);
+    if (sqlite::StartsAsSqliteFile(head)) return OpenSqliteJetSession(connection);
+    if (StartsAsAccessFile(head)) return OpenMdbSession(connection);
     Fail(path, "it is not a database file");
   }
 };
@@ -45,13 +57,12 @@ class JetOleDbProvider : public Provider {
 
 std::unique_ptr<Provider> MakeJetOleDbProvider() { return std::make_unique<JetOleDbProvider>(); }
 
-// Access files carry their engine's name at bytes 4 to 19.
 bool HasJetHeader(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char header[19] = {};
-  if (!file.read(header, sizeof header)) return false;
-  const std::string_view name(header + 4, 15);
-  return name == "Standard Jet DB" || name == "Standard ACE DB";
+  try {
+    return StartsAsAccessFile(file::RegularFile(path).ReadHead(kHeadBytes));
+  } catch (const file::FileRefused&) {
+    return false;
+  }
 }
 
 }  // namespace zelvik::ado

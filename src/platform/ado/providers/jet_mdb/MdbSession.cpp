@@ -1,5 +1,6 @@
 #include "platform/ado/providers/jet_mdb/MdbSession.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "platform/ado/providers/jet_mdb/Protocol.h"
 #include "platform/ado/providers/jet_mdb/ReaderProcess.h"
 #include "platform/ado/providers/jet_mdb/ReaderProgram.h"
+#include "platform/ado/providers/jet_mdb/ReaderSettings.h"
 #include "platform/ado/providers/jet_mdb/SpareReader.h"
 #include "zelvik/Error.h"
 
@@ -24,7 +26,8 @@ class MdbSession : public ProviderSession {
   explicit MdbSession(std::string path)
       : path_(std::move(path)),
         program_(mdb::ReaderProgramPath()),
-        key_(mdb::KeyOf(program_, path_)) {
+        key_(mdb::KeyOf(program_, path_)),
+        answerLimit_(mdb::ReaderAnswerLimit(key_ ? key_->file.size : 0)) {
     if (Resume()) return;
     reader_ = Start();
     mdb::MessageWriter request(mdb::MessageKind::Open);
@@ -61,7 +64,8 @@ class MdbSession : public ProviderSession {
     try {
       mdb::MessageWriter request(mdb::MessageKind::Reuse);
       request.PutText(path_);
-      const std::string reply = reader_->Exchange(request.Frame());
+      const std::string reply = reader_->Exchange(
+          request.Frame(), std::min(answerLimit_, std::chrono::seconds(mdb::kSpareAnswerSeconds)));
       mdb::MessageReader answer(reply);
       if (answer.Kind() == mdb::MessageKind::Opened) {
         answer.ExpectEnd();
@@ -101,7 +105,7 @@ class MdbSession : public ProviderSession {
 
   std::string Exchange(mdb::MessageWriter& request) {
     try {
-      return reader_->Exchange(request.Frame());
+      return reader_->Exchange(request.Frame(), answerLimit_);
     } catch (const mdb::ProtocolError& e) {
       Unreadable(e.what());
     }
@@ -137,6 +141,7 @@ class MdbSession : public ProviderSession {
   std::string path_;
   std::string program_;
   std::optional<mdb::ReaderKey> key_;  // none when the file could not be examined
+  std::chrono::seconds answerLimit_;
   std::unique_ptr<mdb::ReaderProcess> reader_;
 };
 

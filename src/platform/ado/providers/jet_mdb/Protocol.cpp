@@ -1,7 +1,9 @@
 #include "platform/ado/providers/jet_mdb/Protocol.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,9 +14,28 @@ namespace {
 // that a garbled length cannot make the receiver allocate without bound.
 constexpr uint32_t kMaxMessage = 0x7FFFFFF0;
 
-bool ReceiveExactly(int socket, char* data, size_t size, bool atStart) {
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+// Waits until `socket` has something to read, or fails when `deadline` passes.
+void AwaitData(int socket, const Deadline& deadline) {
+  if (!deadline) return;
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) throw NoAnswer("no answer in time");
+    pollfd ready{socket, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(std::min<int64_t>(left.count(), 60000)));
+    if (polled > 0) return;
+    if (polled < 0 && errno != EINTR) {
+      throw ProtocolError(std::string("waiting failed: ") + std::strerror(errno));
+    }
+  }
+}
+
+bool ReceiveExactly(int socket, char* data, size_t size, bool atStart, const Deadline& deadline) {
   size_t done = 0;
   while (done < size) {
+    AwaitData(socket, deadline);
     const ssize_t got = recv(socket, data + done, size - done, 0);
     if (got > 0) {
       done += static_cast<size_t>(got);
@@ -244,13 +265,14 @@ void SendFrame(int socket, const std::string& frame) {
   }
 }
 
-bool ReceiveMessage(int socket, std::string& message) {
+bool ReceiveMessage(int socket, std::string& message, Deadline deadline) {
   unsigned char le[4];
-  if (!ReceiveExactly(socket, reinterpret_cast<char*>(le), 4, true)) return false;
+  if (!ReceiveExactly(socket, reinterpret_cast<char*>(le), 4, true, deadline)) return false;
   const uint32_t length =
       le[0] | (le[1] << 8) | (le[2] << 16) | (static_cast<uint32_t>(le[3]) << 24);
-  if (length == 0 || length > kMaxMessage)
+  if (length == 0 || length > kMaxMessage) {
     throw ProtocolError("the message has an impossible length");
+  }
   // Grows with what arrives, so a false length costs no more than the bytes sent.
   message.clear();
   constexpr size_t kChunk = 1 << 20;
@@ -258,7 +280,7 @@ bool ReceiveMessage(int socket, std::string& message) {
     const size_t piece = std::min<size_t>(kChunk, length - message.size());
     const size_t at = message.size();
     message.resize(at + piece);
-    ReceiveExactly(socket, message.data() + at, piece, false);
+    ReceiveExactly(socket, message.data() + at, piece, false, deadline);
   }
   return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,12 +24,19 @@ enum class MessageKind : uint8_t {
   Opened = 10,     // nothing
   Result = 11,     // result set
   Failure = 12,    // error number, description
+  Reading = 13,    // table name: sent before the answer, as the reader starts on a table
 };
 
 // A message that does not decode: the peer is not what it should be.
 class ProtocolError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// No message arrived in the time given.
+class NoAnswer : public ProtocolError {
+ public:
+  using ProtocolError::ProtocolError;
 };
 
 class MessageWriter {
@@ -71,7 +80,9 @@ class MessageReader {
 // Sends one framed message; fails with ProtocolError when the peer is gone.
 void SendFrame(int socket, const std::string& frame);
 // Receives the body of one message. Returns false on a clean end of stream
-// before the first byte; fails with ProtocolError on a cut or oversized one.
-bool ReceiveMessage(int socket, std::string& message);
+// before the first byte; fails with ProtocolError on a cut or oversized one,
+// and with NoAnswer when `deadline` passes before the whole message is in.
+bool ReceiveMessage(int socket, std::string& message,
+                    std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
 }  // namespace zelvik::ado::mdb

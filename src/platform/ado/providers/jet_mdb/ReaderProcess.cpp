@@ -157,16 +157,31 @@ void ReaderProcess::Fail(const std::string& fault) {
   // after breaking the protocol is ended and explained by the fault.
   std::optional<int> status;
   if (pid_ > 0) status = Reap(100);
-  stopped_ = status ? DescribeStatus(*status) : fault;
+  stopped_ = (status ? DescribeStatus(*status) : fault) + WhileReading();
   throw ProtocolError(stopped_);
 }
 
-std::string ReaderProcess::Exchange(const std::string& frame) {
+std::string ReaderProcess::WhileReading() const {
+  return reading_.empty() ? "" : " while reading the table '" + reading_ + "'";
+}
+
+std::string ReaderProcess::Exchange(const std::string& frame, std::chrono::seconds limit) {
   if (socket_ < 0) throw ProtocolError(stopped_.empty() ? "it is not running" : stopped_);
+  reading_.clear();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   std::string reply;
   try {
     SendFrame(socket_, frame);
-    if (ReceiveMessage(socket_, reply)) return reply;
+    while (ReceiveMessage(socket_, reply, deadline)) {
+      MessageReader message(reply);
+      if (message.Kind() != MessageKind::Reading) return reply;
+      reading_ = message.GetText();
+    }
+  } catch (const NoAnswer&) {
+    Kill();
+    stopped_ = "it gave no answer within its time limit of " + std::to_string(limit.count()) +
+               " s and was ended" + WhileReading();
+    throw ProtocolError(stopped_);
   } catch (const ProtocolError& e) {
     // A dead reader explains itself by its status; a live one by the fault.
     Fail(std::string("it sent no proper answer: ") + e.what());

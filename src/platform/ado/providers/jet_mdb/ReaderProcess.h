@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -19,9 +20,11 @@ class ReaderProcess {
   ReaderProcess& operator=(const ReaderProcess&) = delete;
 
   // Sends a framed request and returns the reply's body. When the process
-  // has stopped, or sends something that is no message, it is ended and
-  // this fails with a ProtocolError that says why ("signal 11 (...)").
-  std::string Exchange(const std::string& frame);
+  // has stopped, sends something that is no message, or gives no answer
+  // within `limit`, it is ended and reaped, and this fails with a
+  // ProtocolError that says why ("signal 11 (...) while reading the table
+  // 'Orders'").
+  std::string Exchange(const std::string& frame, std::chrono::seconds limit);
   // Ends the process after a reply that made no sense, and fails like
   // Exchange does.
   [[noreturn]] void Fail(const std::string& fault);
@@ -35,6 +38,7 @@ class ReaderProcess {
 
  private:
   void End();
+  std::string WhileReading() const;
   // Waits up to `milliseconds` for the process to end by itself, then kills
   // it. Returns its own exit status, or nothing when it had to be killed.
   std::optional<int> Reap(int milliseconds);
@@ -43,6 +47,7 @@ class ReaderProcess {
   pid_t pid_ = -1;
   pid_t owner_ = -1;     // the process that started it
   std::string stopped_;  // why the process is gone, once it is
+  std::string reading_;  // the table the current request last said it starts on
 };
 
 }  // namespace zelvik::ado::mdb

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ado/providers/jet_mdb/ReaderSettings.h"
 #include "runtime/InstalledTree.h"
 #include "zelvik/Settings.h"
 
@@ -27,6 +28,11 @@ std::string ReaderTimeLimit() {
   const std::string configured = Settings::Process().Get(Setting::ReaderTimeLimit);
   const long seconds = std::atol(configured.c_str());
   return seconds > 0 ? std::to_string(seconds) : std::string();
+}
+
+std::chrono::seconds ReaderAnswerLimit(int64_t fileBytes) {
+  const long configured = std::atol(ReaderTimeLimit().c_str());
+  return std::chrono::seconds(ReaderTimeBudget(fileBytes, configured));
 }
 
 }  // namespace zelvik::ado::mdb

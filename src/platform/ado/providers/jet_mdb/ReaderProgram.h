@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace zelvik::ado::mdb {
@@ -16,5 +18,9 @@ std::string ReaderProgramPath();
 // --time-limit argument: the ReaderTimeLimit setting when it is a positive
 // number of seconds, else empty (the reader then scales it to the file).
 std::string ReaderTimeLimit();
+
+// How long the host waits for the answer to one request on a file of
+// `fileBytes` bytes, in wall-clock time, before it ends the reader.
+std::chrono::seconds ReaderAnswerLimit(int64_t fileBytes);
 
 }  // namespace zelvik::ado::mdb

@@ -1,7 +1,5 @@
 #include "platform/ado/providers/jet_mdb/SpareReader.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <utility>
 
@@ -10,10 +8,6 @@
 
 namespace zelvik::ado::mdb {
 namespace {
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
 
 // A reader started under other settings must not serve.
 std::string ReaderEnvironment() {
@@ -43,17 +37,10 @@ thread_local std::unique_ptr<Spare> spare;
 
 }  // namespace
 
-bool ReaderKey::operator==(const ReaderKey& other) const {
-  return program == other.program && path == other.path && device == other.device &&
-         inode == other.inode && size == other.size && SameTime(modified, other.modified) &&
-         SameTime(changed, other.changed) && environment == other.environment;
-}
-
 std::optional<ReaderKey> KeyOf(const std::string& program, const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
-  return ReaderKey{program,      path,         info.st_dev,  info.st_ino,
-                   info.st_size, info.st_mtim, info.st_ctim, ReaderEnvironment()};
+  const std::optional<file::FileIdentity> identity = file::IdentityOf(path);
+  if (!identity) return std::nullopt;
+  return ReaderKey{program, path, *identity, ReaderEnvironment()};
 }
 
 std::unique_ptr<ReaderProcess> TakeSpareReader(const std::optional<ReaderKey>& key) {

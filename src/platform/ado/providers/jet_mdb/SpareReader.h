@@ -1,13 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/ado/providers/jet_mdb/ReaderProcess.h"
+#include "platform/file/FileIdentity.h"
 
 namespace zelvik::ado::mdb {
 
@@ -17,14 +15,10 @@ namespace zelvik::ado::mdb {
 struct ReaderKey {
   std::string program;
   std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};       // a change of permissions or links shows only here
+  file::FileIdentity file;
   std::string environment;  // what the reader was started under
 
-  bool operator==(const ReaderKey& other) const;
+  bool operator==(const ReaderKey& other) const = default;
 };
 
 // The key of `path` as it is now, or nothing when it cannot be read.

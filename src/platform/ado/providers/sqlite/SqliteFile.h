@@ -3,16 +3,22 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 namespace zelvik::ado::sqlite {
 
-// True when the file at `path` starts with SQLite's header.
+// True when a file's first bytes are SQLite's header.
+bool StartsAsSqliteFile(std::string_view head);
+// True when the regular file at `path` starts with SQLite's header; what is
+// no regular file is not looked into.
 bool HasSqliteHeader(const std::string& path);
 
 // An open SQLite file, closed when it goes. Opening checks that the file
 // exists, is an SQLite database and can be read, so that a missing, empty,
 // foreign, damaged or locked file fails here, with `provider` and the path
-// in the description.
+// in the description. Opened read-only, it creates nothing beside the file,
+// also in WAL mode: it then fails when the file's write-ahead log holds
+// changes but has no index to read them by.
 class SqliteFile {
  public:
   SqliteFile(const std::string& path, bool readOnly, const std::string& provider);

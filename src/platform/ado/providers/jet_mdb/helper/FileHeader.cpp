@@ -1,15 +1,15 @@
 #include "helper/FileHeader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "platform/file/RegularFile.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
@@ -76,42 +76,31 @@ bool HasPassword(const uint8_t* page, int format) {
 }  // namespace
 
 int64_t CheckFileHeader(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    Refuse(path, errno == ENOENT ? "the file does not exist" : std::strerror(errno));
-  }
-  struct stat info {};
   std::array<uint8_t, kPageSize> page{};
-  ssize_t got = -1;
-  const bool statted = fstat(fd, &info) == 0;
-  if (statted && S_ISREG(info.st_mode)) {
-    size_t done = 0;
-    while (done < page.size()) {
-      const ssize_t n = read(fd, page.data() + done, page.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    got = static_cast<ssize_t>(done);
+  size_t got = 0;
+  int64_t size = 0;
+  bool locked = false;
+  try {
+    const file::RegularFile file(path);
+    const std::string head = file.ReadHead(kPageSize);
+    std::copy(head.begin(), head.end(), page.begin());
+    got = head.size();
+    size = file.Size();
+    // A writer that holds a lock on the file is changing it under us.
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    locked = fcntl(file.Descriptor(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  } catch (const file::FileRefused& e) {
+    Refuse(path, e.ErrorNumber() == ENOENT ? "the file does not exist" : e.what());
   }
-  const int readError = errno;
-  // A writer that holds a lock on the file is changing it under us.
-  struct flock probe {};
-  probe.l_type = F_RDLCK;
-  probe.l_whence = SEEK_SET;
-  const bool locked = statted && fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-  close(fd);
-  if (!statted) Refuse(path, std::strerror(readError));
-  if (S_ISDIR(info.st_mode)) Refuse(path, "it is a directory");
-  if (!S_ISREG(info.st_mode)) Refuse(path, "it is not a regular file");
-  if (info.st_size == 0) Refuse(path, "the file is empty");
+  if (size == 0) Refuse(path, "the file is empty");
   if (locked) Refuse(path, "it is locked by another program");
 
   static constexpr std::string_view kJet = "Standard Jet DB";
   static constexpr std::string_view kAce = "Standard ACE DB";
   const std::string_view engine(reinterpret_cast<const char*>(page.data()) + 4, kJet.size());
-  if (got < static_cast<ssize_t>(kJet3PageSize) || page[0] != 0 || page[1] != 1 ||
-      (engine != kJet && engine != kAce)) {
+  if (got < kJet3PageSize || page[0] != 0 || page[1] != 1 || (engine != kJet && engine != kAce)) {
     Refuse(path, "it is not an Access database file");
   }
   const int format = page[0x14];
@@ -119,9 +108,9 @@ int64_t CheckFileHeader(const std::string& path) {
     Refuse(path, "its format (" + std::to_string(format) + ") is not one this provider reads");
   }
   const size_t pageSize = format == kJet3 ? kJet3PageSize : kPageSize;
-  if (static_cast<size_t>(got) < pageSize || info.st_size % pageSize != 0 ||
-      static_cast<size_t>(info.st_size) < 3 * pageSize) {
-    Refuse(path, "the file is cut short or damaged (" + std::to_string(info.st_size) +
+  if (got < pageSize || size % static_cast<int64_t>(pageSize) != 0 ||
+      size < static_cast<int64_t>(3 * pageSize)) {
+    Refuse(path, "the file is cut short or damaged (" + std::to_string(size) +
                      " bytes do not make whole pages of a database)");
   }
 
@@ -131,7 +120,7 @@ int64_t CheckFileHeader(const std::string& path) {
   }
   if (Get32(page.data() + kPageKeyOffset) != 0) Refuse(path, "it is encrypted");
   if (HasPassword(page.data(), format)) Refuse(path, "it is protected by a database password");
-  return info.st_size;
+  return size;
 }
 
 }  // namespace zelvik::ado::mdb

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "zelvik/Error.h"
-
 namespace zelvik::ado::mdb {
 namespace {
 
+constexpr size_t kFieldHeader = 12;
 constexpr uint32_t kInRow = 0x80000000;
 constexpr uint32_t kOnePage = 0x40000000;
 constexpr uint32_t kLengthMask = 0x3FFFFFFF;
@@ -16,39 +15,28 @@ uint32_t Get32(const unsigned char* data) {
   return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
 }
 
-[[noreturn]] void Broken(const std::string& why) {
-  throw Error(errc::DataAccess,
-              "Microsoft.Jet.OLEDB.4.0: a memo or OLE value cannot be read: " + why,
-              "Microsoft.Jet.OLEDB.4.0");
-}
-
 }  // namespace
 
-std::string ReadLongValue(MdbHandle* mdb, const unsigned char* header, size_t fieldSize) {
-  if (fieldSize < MDB_MEMO_OVERHEAD) Broken("its field is shorter than its header");
+std::string ReadLongValue(PageSource& pages, const PageFormat& format, const unsigned char* header,
+                          size_t fieldSize) {
+  if (fieldSize < kFieldHeader) throw PageDamage("its field is shorter than its header");
   const uint32_t lengthAndKind = Get32(header);
   const size_t length = lengthAndKind & kLengthMask;
   if (lengthAndKind & kInRow) {
-    return std::string(reinterpret_cast<const char*>(header) + MDB_MEMO_OVERHEAD,
-                       std::min(length, fieldSize - MDB_MEMO_OVERHEAD));
+    return std::string(reinterpret_cast<const char*>(header) + kFieldHeader,
+                       std::min(length, fieldSize - kFieldHeader));
   }
   if (length == 0) return {};
-  int pageRow = static_cast<int>(Get32(header + 4));
+  uint32_t pageRow = Get32(header + 4);
   std::string value;
   do {
-    if (pageRow == 0) Broken("its page chain ends early");
-    void* page = nullptr;
-    int offset = 0;
-    size_t size = 0;
-    if (mdb_find_pg_row(mdb, pageRow, &page, &offset, &size) != 0) {
-      Broken("it points to a page that does not hold it");
-    }
-    const char* record = static_cast<const char*>(page) + offset;
-    if (lengthAndKind & kOnePage) return std::string(record, std::min(size, length));
+    if (pageRow == 0) throw PageDamage("its page chain ends early");
+    const std::string_view record = LongValueRecord(pageRow, format, pages);
+    if (lengthAndKind & kOnePage) return std::string(record.substr(0, length));
     // Each record of a chain starts with the page and row of the next one.
-    if (size <= 4) Broken("its page chain holds an empty record");
-    pageRow = static_cast<int>(Get32(reinterpret_cast<const unsigned char*>(record)));
-    value.append(record + 4, std::min(size - 4, length - value.size()));
+    if (record.size() <= 4) throw PageDamage("its page chain holds an empty record");
+    pageRow = Get32(reinterpret_cast<const unsigned char*>(record.data()));
+    value.append(record.substr(4, length - value.size()));
   } while (value.size() < length);
   return value;
 }

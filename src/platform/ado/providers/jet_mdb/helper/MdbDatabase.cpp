@@ -4,6 +4,7 @@
 #include "helper/FileHeader.h"
 #include "helper/TextDecoder.h"
 #include "platform/text/SqlText.h"
+#include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
@@ -28,7 +29,10 @@ MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
   if (handle_ == nullptr) refuse("it is not an Access database file or it is damaged");
   const bool jet3 = handle_->f->jet_version == MDB_VER_JET3;
   text_ = std::make_unique<TextDecoder>(jet3);
-  file_ = {handle_, text_.get(), jet3 ? 1 : 2};
+  const PageFormat format{static_cast<size_t>(handle_->fmt->pg_size),
+                          handle_->fmt->row_count_offset, handle_->fmt->tab_usage_map_offset};
+  file_ = {handle_, text_.get(), jet3 ? 1 : 2, format,
+           static_cast<uint32_t>(fileBytes_ / handle_->fmt->pg_size)};
   try {
     ReadCatalogue();
   } catch (const Error& e) {
@@ -38,9 +42,8 @@ MdbDatabase::MdbDatabase(const std::string& path) : path_(path) {
 
 MdbDatabase::~MdbDatabase() {
   engine_.reset();
-  readTables_.clear();
+  read_.clear();
   systemObjects_.reset();
-  queryDefinitions_.reset();
   if (handle_ != nullptr) mdb_close(handle_);
 }
 
@@ -92,34 +95,60 @@ void MdbDatabase::ReadCatalogue() {
     if (page == 2) continue;  // MSysObjects itself
     tables_.push_back(NewEntry(std::string(objectName.bytes), page, flagBits));
   }
+  systemObjects_->IndexTextColumn(name);
+  read_.resize(tables_.size());
+  tried_.assign(tables_.size(), false);
+  added_.assign(tables_.size(), false);
+}
+
+std::shared_ptr<MdbTable> MdbDatabase::TableAt(size_t i) {
+  if (!tried_[i]) {
+    tried_[i] = true;
+    MdbCatalogEntry* entry = tables_[i];
+    const bool system = (static_cast<uint32_t>(entry->flags) & kSystemObjectFlags) != 0;
+    try {
+      read_[i] = std::make_shared<MdbTable>(file_, entry, system);
+    } catch (const Error& e) {
+      // A table whose definition is damaged stays out, so that queries on
+      // the rest still run; one that names it learns why it is missing.
+      unreadableTables_.push_back({entry->object_name, e.Description()});
+    }
+  }
+  return read_[i];
+}
+
+bool MdbDatabase::AddToEngine(size_t i) {
+  if (added_[i]) return false;
+  added_[i] = true;
+  const std::shared_ptr<MdbTable> table = TableAt(i);
+  if (!table) return false;
+  try {
+    engine_->AddTable(table);
+  } catch (const Error&) {
+    return false;  // its name repeats another's in other letter case
+  }
+  return true;
+}
+
+bool MdbDatabase::AddNamed(jet::JetDatabase&, const std::string& name) {
+  for (size_t i = 0; i < tables_.size(); ++i) {
+    if (text::UnicodeEqualsIgnoringCase(tables_[i]->object_name, name) && AddToEngine(i)) {
+      return true;
+    }
+  }
+  if (savedQueriesAdded_) return false;
+  AddSavedQueries();
+  return true;
 }
 
 void MdbDatabase::AddAllTables() {
-  allTablesAdded_ = true;
-  if (!allTablesRead_) {
-    allTablesRead_ = true;
-    for (MdbCatalogEntry* entry : tables_) {
-      const bool system = (static_cast<uint32_t>(entry->flags) & kSystemObjectFlags) != 0;
-      try {
-        readTables_.push_back(std::make_shared<MdbTable>(file_, entry, system));
-      } catch (const Error&) {
-        // A table whose definition is damaged stays out; queries on the
-        // rest still run.
-      }
-    }
-  }
-  for (const std::shared_ptr<MdbTable>& table : readTables_) {
-    try {
-      engine_->AddTable(table);
-    } catch (const Error&) {
-      // So does one whose name repeats another's in other letter case.
-    }
-  }
+  Engine();
+  for (size_t i = 0; i < tables_.size(); ++i) AddToEngine(i);
 }
 
 void MdbDatabase::Reuse() {
   engine_.reset();
-  allTablesAdded_ = false;
+  added_.assign(tables_.size(), false);
   savedQueriesAdded_ = false;
   unreadableQueries_.clear();
 }
@@ -128,6 +157,10 @@ jet::JetDatabase& MdbDatabase::Engine() {
   if (!engine_) {
     engine_ = std::make_unique<jet::JetDatabase>(kProvider);
     engine_->AddTable(systemObjects_);
+    engine_->FindMissingTablesWith([this](jet::JetDatabase& engine, const std::string& name) {
+      return AddNamed(engine, name);
+    });
+    added_.assign(tables_.size(), false);
   }
   return *engine_;
 }
@@ -135,23 +168,24 @@ jet::JetDatabase& MdbDatabase::Engine() {
 void MdbDatabase::AddSavedQueries() {
   savedQueriesAdded_ = true;
   if (queries_.empty()) return;
-  if (!queryDefinitionsRead_) {
-    queryDefinitionsRead_ = true;
-    for (MdbCatalogEntry* entry : tables_) {
-      if (g_ascii_strcasecmp(entry->object_name, "MSysQueries") != 0) continue;
-      try {
-        queryDefinitions_ = std::make_shared<MdbTable>(file_, entry, true);
-      } catch (const Error&) {
-        // Every query then says that its definition cannot be read.
-      }
+  std::shared_ptr<MdbTable> definitions;
+  for (size_t i = 0; i < tables_.size(); ++i) {
+    // Every query says that its definition cannot be read when this cannot.
+    if (g_ascii_strcasecmp(tables_[i]->object_name, "MSysQueries") == 0) {
+      definitions = TableAt(i);
       break;
     }
   }
-  unreadableQueries_ = mdb::AddSavedQueries(Engine(), queryDefinitions_.get(), queries_);
+  unreadableQueries_ = mdb::AddSavedQueries(Engine(), definitions.get(), queries_);
 }
 
-void MdbDatabase::RefuseUnreadableQuery(const std::string& sql) const {
+void MdbDatabase::RefuseUnreadable(const std::string& sql) const {
   const std::string folded = CaseFolded(sql);
+  for (const UnreadableQuery& table : unreadableTables_) {
+    if (folded.find(CaseFolded(text::BracketedName(table.name))) != std::string::npos) {
+      throw Error(errc::DataAccess, table.reason, kProvider);
+    }
+  }
   for (const UnreadableQuery& query : unreadableQueries_) {
     if (folded.find(CaseFolded(text::BracketedName(query.name))) == std::string::npos) continue;
     throw Error(
@@ -161,37 +195,19 @@ void MdbDatabase::RefuseUnreadableQuery(const std::string& sql) const {
   }
 }
 
-template <typename Run>
-ado::ResultSet MdbDatabase::WithAllTablesOnDemand(Run run) {
-  for (;;) {
-    try {
-      return run(Engine());
-    } catch (const Error& e) {
-      if (e.Number() != errc::NoSuchTable || savedQueriesAdded_) throw;
-    }
-    if (!allTablesAdded_) {
-      AddAllTables();
-    } else {
-      AddSavedQueries();
-    }
-  }
-}
-
 ado::ResultSet MdbDatabase::Execute(const std::string& sql,
                                     const std::vector<Variant>& parameters) {
   try {
-    return WithAllTablesOnDemand(
-        [&](jet::JetDatabase& engine) { return engine.Execute(sql, parameters); });
+    return Engine().Execute(sql, parameters);
   } catch (const Error& e) {
-    if (e.Number() == errc::NoSuchTable) RefuseUnreadableQuery(sql);
+    if (e.Number() == errc::NoSuchTable) RefuseUnreadable(sql);
     throw;
   }
 }
 
 ado::ResultSet MdbDatabase::OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) {
-  jet::JetDatabase& engine = Engine();
-  if (!allTablesAdded_) AddAllTables();
-  return engine.OpenSchema(schema, restrictions);
+  AddAllTables();
+  return Engine().OpenSchema(schema, restrictions);
 }
 
 }  // namespace zelvik::ado::mdb

@@ -43,17 +43,23 @@ class MdbDatabase {
   // open and can loop without end on a damaged file.
   void ReadCatalogue();
   MdbCatalogEntry* NewEntry(const std::string& name, uint32_t page, int flags);
-  // The engine starts with MSysObjects alone; the other tables' definitions
-  // are read when a query names a table it does not have.
+  // The engine starts with MSysObjects alone; a statement that names a
+  // table it does not have brings that table in, and one that names no
+  // table at all the saved queries: a connection's work grows with the
+  // tables it reads, not with those the file holds.
   jet::JetDatabase& Engine();
+  bool AddNamed(jet::JetDatabase& engine, const std::string& name);
   void AddAllTables();
+  // Catalogue table `i`, its definition read on first use; null when it
+  // cannot be read (its reason is then kept).
+  std::shared_ptr<MdbTable> TableAt(size_t i);
+  bool AddToEngine(size_t i);
   // The saved queries become views when a statement names something that
   // no table is: their definitions cost nothing until then.
   void AddSavedQueries();
-  // Fails clearly when `sql` names a saved query that cannot be read.
-  void RefuseUnreadableQuery(const std::string& sql) const;
-  template <typename Run>
-  ado::ResultSet WithAllTablesOnDemand(Run run);
+  // Fails clearly when `sql` names a table or saved query that cannot be
+  // read.
+  void RefuseUnreadable(const std::string& sql) const;
 
   std::string path_;
   int64_t fileBytes_ = 0;
@@ -62,15 +68,14 @@ class MdbDatabase {
   MdbFileContext file_;
   std::vector<std::unique_ptr<MdbCatalogEntry>> entries_;
   std::vector<MdbCatalogEntry*> tables_;
-  std::vector<std::shared_ptr<MdbTable>> readTables_;  // once all are read
+  std::vector<std::shared_ptr<MdbTable>> read_;  // by position in tables_, once read
+  std::vector<bool> tried_;                      // reading attempted
+  std::vector<bool> added_;                      // to the engine as it is now
   std::vector<SavedQueryName> queries_;
   std::shared_ptr<MdbTable> systemObjects_;
-  std::shared_ptr<MdbTable> queryDefinitions_;  // MSysQueries, once read
-  bool queryDefinitionsRead_ = false;
-  bool allTablesRead_ = false;
-  bool allTablesAdded_ = false;  // to the engine as it is now
   bool savedQueriesAdded_ = false;
   std::vector<UnreadableQuery> unreadableQueries_;
+  std::vector<UnreadableQuery> unreadableTables_;  // reason: the whole description
   std::unique_ptr<jet::JetDatabase> engine_;
 };
 

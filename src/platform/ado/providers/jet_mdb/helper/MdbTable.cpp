@@ -7,13 +7,14 @@
 
 #include "helper/ColumnDescription.h"
 #include "helper/LongValue.h"
+#include "helper/ReadingNotice.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::mdb {
 namespace {
 
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
-constexpr int kOffsetMask = 0x1fff;
 
 [[noreturn]] void Damaged(const std::string& table, const std::string& why) {
   throw Error(errc::DataAccess,
@@ -71,32 +72,22 @@ class MdbTable::Cursor : public jet::TableCursor {
         name_(table.name_),
         fields_(definition_->num_cols),
         fieldOfColumn_(definition_->num_cols, -1),
-        text_(definition_->num_cols) {
-    mdb_rewind_table(definition_);
+        text_(definition_->num_cols) {}
+  // Over the rows at `only`, in their order.
+  Cursor(const MdbTable& table, const std::vector<RowPosition>& only) : Cursor(table) {
+    only_ = &only;
+    listed_ = true;
   }
   ~Cursor() override { table_.ReturnDefinition(definition_); }
 
+  RowPosition Position() const { return {page_, row_ - 1}; }
+
   bool Next() override {
-    LoadOwnPage();
-    if (!mdb_fetch_row(definition_)) return false;
-    // libmdb's own row walk skips deleted rows and follows the page map; the
-    // row is cracked again here for the null flags that its bound values lose.
-    MdbHandle* mdb = file_.handle;
-    int start = 0;
-    size_t size = 0;
-    if (mdb_find_row(mdb, static_cast<int>(definition_->cur_row) - 1, &start, &size) != 0) {
-      Damaged(name_, "a row lies outside its page");
+    try {
+      return NextRow();
+    } catch (const PageDamage& e) {
+      Damaged(name_, e.what());
     }
-    if (mdb_crack_row(definition_, start & kOffsetMask, size, fields_.data()) < 0) {
-      Damaged(name_, "a row does not match the table definition");
-    }
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      const int column = fields_[i].colnum;
-      if (column >= 0 && static_cast<size_t>(column) < fieldOfColumn_.size()) {
-        fieldOfColumn_[column] = static_cast<int>(i);
-      }
-    }
-    return true;
   }
 
   jet::Cell Value(int column) override {
@@ -147,21 +138,84 @@ class MdbTable::Cursor : public jet::TableCursor {
       case MDB_TEXT:
         return Keep(column, file_.text->Decode({reinterpret_cast<const char*>(data), size}), false);
       case MDB_MEMO:
-        return Keep(column, file_.text->Decode(ReadLongValue(mdb, data, size)), false);
+        return Keep(column, file_.text->Decode(LongValue(*mdbColumn, data, size)), false);
       case MDB_OLE:
-        return Keep(column, ReadLongValue(mdb, data, size), true);
+        return Keep(column, LongValue(*mdbColumn, data, size), true);
       default:
         return Keep(column, std::string(reinterpret_cast<const char*>(data), size), true);
     }
   }
 
  private:
+  // The pages come from the usage map, each checked before its rows are
+  // read: a page the map names but the file lacks, or one that is not this
+  // table's, is damage, not the end of the table.
+  bool NextRow() {
+    if (!listed_) {
+      MdbPageSource pages(file_);
+      pages_ = UsageMapPages(table_.usageMap_, file_.format, pages);
+      listed_ = true;
+    }
+    if (only_ != nullptr) {
+      while (nextOnly_ < only_->size()) {
+        const RowPosition& at = (*only_)[nextOnly_++];
+        page_ = at.page;
+        rows_ = CheckDataPage(LoadOwnPage(), file_.format, page_,
+                              static_cast<uint32_t>(definition_->entry->table_pg));
+        row_ = at.row + 1;
+        if (at.row < rows_ && ReadRow(at.row)) return true;
+      }
+      return false;
+    }
+    for (;;) {
+      if (row_ == rows_) {
+        if (next_ == pages_.size()) return false;
+        page_ = pages_[next_++];
+        rows_ = CheckDataPage(LoadOwnPage(), file_.format, page_,
+                              static_cast<uint32_t>(definition_->entry->table_pg));
+        row_ = 0;
+        continue;
+      }
+      if (ReadRow(row_++)) return true;
+    }
+  }
+
+  // Cracks row `row` of the current page; false when it is deleted.
+  bool ReadRow(size_t row) {
+    const std::optional<RowSlot> slot = RowSlotAt(LoadOwnPage(), file_.format, row);
+    if (!slot) {
+      throw PageDamage("row " + std::to_string(row) + " of page " + std::to_string(page_) +
+                       " lies outside its page");
+    }
+    if (slot->deleted) return false;
+    if (mdb_crack_row(definition_, static_cast<int>(slot->start), slot->size, fields_.data()) < 0) {
+      Damaged(name_, "a row does not match the table definition");
+    }
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      const int column = fields_[i].colnum;
+      if (column >= 0 && static_cast<size_t>(column) < fieldOfColumn_.size()) {
+        fieldOfColumn_[column] = static_cast<int>(i);
+      }
+    }
+    return true;
+  }
+
   // Another scan may have read its own page into the shared buffer since;
   // libmdb reads nothing when the page is already there.
-  void LoadOwnPage() {
-    if (definition_->cur_phys_pg != 0 &&
-        mdb_read_pg(file_.handle, definition_->cur_phys_pg) != file_.handle->fmt->pg_size) {
-      Damaged(name_, "a page cannot be read again");
+  std::string_view LoadOwnPage() {
+    if (mdb_read_pg(file_.handle, page_) != file_.handle->fmt->pg_size) {
+      Damaged(name_, "page " + std::to_string(page_) + " cannot be read");
+    }
+    return {reinterpret_cast<const char*>(file_.handle->pg_buf), file_.format.pageSize};
+  }
+
+  std::string LongValue(const MdbColumn& column, const unsigned char* header, size_t size) const {
+    MdbPageSource pages(file_);
+    try {
+      return ReadLongValue(pages, file_.format, header, size);
+    } catch (const PageDamage& e) {
+      Damaged(name_, std::string("a memo or OLE value of its column '") + column.name +
+                         "' cannot be read: " + e.what());
     }
   }
 
@@ -177,6 +231,14 @@ class MdbTable::Cursor : public jet::TableCursor {
   std::vector<MdbField> fields_;
   std::vector<int> fieldOfColumn_;
   std::vector<std::string> text_;  // keeps the current row's texts alive
+  std::vector<uint32_t> pages_;
+  bool listed_ = false;
+  size_t next_ = 0;  // in pages_
+  uint32_t page_ = 0;
+  size_t rows_ = 0;  // on page_
+  size_t row_ = 0;   // the next on page_
+  const std::vector<RowPosition>* only_ = nullptr;
+  size_t nextOnly_ = 0;
 };
 
 namespace {
@@ -195,6 +257,15 @@ MdbTableDef* ReadDefinition(MdbCatalogEntry* entry, const std::string& name) {
 
 MdbTable::MdbTable(MdbFileContext& file, MdbCatalogEntry* entry, bool systemTable)
     : file_(file), entry_(entry), name_(entry->object_name), systemTable_(systemTable) {
+  NoticeReading(name_);
+  // libmdb reads a missing page of the definition as zeros and a missing
+  // usage map as an empty one.
+  try {
+    MdbPageSource pages(file_);
+    usageMap_ = TableUsageMap(static_cast<uint32_t>(entry->table_pg), file_.format, pages);
+  } catch (const PageDamage& e) {
+    Damaged(name_, e.what());
+  }
   definition_ = ReadDefinition(entry, name_);
   idle_.push_back(definition_);
   for (unsigned i = 0; i < definition_->num_cols; ++i) {
@@ -225,7 +296,44 @@ MdbTableDef* MdbTable::TakeDefinition() const {
 void MdbTable::ReturnDefinition(MdbTableDef* definition) const { idle_.push_back(definition); }
 
 std::unique_ptr<jet::TableCursor> MdbTable::Scan(const std::vector<int>&) const {
+  NoticeReading(name_);
   return std::make_unique<Cursor>(*this);
+}
+
+namespace {
+
+// A text as an index of texts keys it: A to Z folded, up to its first NUL,
+// as the engine's own equality hint compares.
+std::string IndexKey(std::string_view text) {
+  return text::Lowered(std::string(text.substr(0, text.find('\0'))));
+}
+
+}  // namespace
+
+void MdbTable::IndexTextColumn(int column) {
+  index_.clear();
+  Cursor cursor(*this);
+  while (cursor.Next()) {
+    const jet::Cell value = cursor.Value(column);
+    if (value.kind == jet::Cell::Kind::Text) {
+      index_[IndexKey(value.bytes)].push_back(cursor.Position());
+    }
+  }
+  indexedColumn_ = column;
+}
+
+std::unique_ptr<jet::TableCursor> MdbTable::ScanFiltered(const std::vector<int>& columns,
+                                                         const jet::ScanFilter& filter) const {
+  for (const jet::ScanFilter::Condition& condition : filter.conditions) {
+    if (condition.test != jet::ScanFilter::Test::EqualsText || condition.column != indexedColumn_) {
+      continue;
+    }
+    NoticeReading(name_);
+    static const std::vector<RowPosition> kNone;
+    const auto found = index_.find(IndexKey(condition.text));
+    return std::make_unique<Cursor>(*this, found != index_.end() ? found->second : kNone);
+  }
+  return Scan(columns);
 }
 
 }  // namespace zelvik::ado::mdb

@@ -13,6 +13,7 @@
 
 #include "helper/Diagnostics.h"
 #include "helper/MdbDatabase.h"
+#include "helper/ReadingNotice.h"
 #include "helper/TextDecoder.h"
 #include "helper/Watchdog.h"
 #include "platform/ado/providers/jet_mdb/Protocol.h"
@@ -70,9 +71,11 @@ MessageWriter Handle(MessageReader& request, std::unique_ptr<MdbDatabase>& datab
 int Serve(int socket) {
   std::unique_ptr<MdbDatabase> database;
   std::string message;
+  SendReadingNoticesTo(socket);
   while (ReceiveMessage(socket, message)) {
     MessageReader request(message);
     LibraryMessages();  // what was said before belongs to no request
+    ForgetReading();
     MessageWriter reply = [&] {
       try {
         return Handle(request, database);

@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 
+#include "platform/ado/providers/jet_mdb/ReaderSettings.h"
+
 namespace zelvik::ado::mdb {
 namespace {
 
@@ -19,9 +21,7 @@ long timeLimit = 0;
 
 void SetTimeLimit(long seconds) { timeLimit = seconds; }
 
-void ArmWatchdog(int64_t fileBytes) {
-  SetTimer(timeLimit > 0 ? timeLimit : 5 + static_cast<long>(fileBytes >> 20));
-}
+void ArmWatchdog(int64_t fileBytes) { SetTimer(ReaderTimeBudget(fileBytes, timeLimit)); }
 
 void DisarmWatchdog() { SetTimer(0); }
 

@@ -5,10 +5,9 @@
 namespace zelvik::ado::mdb {
 
 // libmdb can loop without end on a damaged file. Each request gets a budget
-// of processor time that grows with the file; past it the kernel ends the
-// reader with SIGVTALRM and the connection reports that. The budget is 5 s
-// plus 1 s per MB, far above what a healthy scan needs, unless the host
-// names a fixed number of seconds.
+// of processor time (ReaderTimeBudget) that grows with the file, unless the
+// host names a fixed number of seconds; past it the kernel ends the reader
+// with SIGVTALRM and the connection reports that.
 void SetTimeLimit(long seconds);
 void ArmWatchdog(int64_t fileBytes);
 void DisarmWatchdog();

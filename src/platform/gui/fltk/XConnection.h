@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+class Fl_Window;
+
+// The module's only contact with Xlib: opening the display, and drawing
+// while the host's thread runs a check instead of an event loop.
+namespace zelvik::gui::fltk {
+
+// Opens the display that DISPLAY names and gives it to FLTK, which would
+// end the process if it had to open one itself and could not.
+bool OpenXDisplay(std::string& failure);
+
+// Handles what the server has sent about exposed, mapped or moved windows
+// (never the user's input, which waits for the event loop), draws every
+// damaged window, and returns once the server has done the drawing.
+void DrawPending();
+
+// Draws a window that has just been shown. The server lets a window be
+// drawn only once it is mapped, which a window manager may do a moment
+// later; the wait for that is bounded.
+void DrawOnceMapped(Fl_Window& window);
+
+}  // namespace zelvik::gui::fltk
