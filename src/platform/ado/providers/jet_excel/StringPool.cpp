@@ -10,9 +10,9 @@
 namespace zelvik::ado::excel {
 namespace {
 
-// What indexing one text takes beside its bytes: its view, its hash entry,
-// its two slots' worth of the table, its place by shared number.
-constexpr uint64_t kPerText = 104;
+// What indexing one text takes beside its bytes: its view, its hash entry
+// and slots, its place by shared number.
+constexpr uint64_t kPerText = 48;
 
 // Most texts are short: compared here rather than by a call to memcmp.
 bool SameText(std::string_view a, std::string_view b) {
@@ -62,47 +62,33 @@ uint64_t StringPool::Hash(std::string_view text) const {
   return mix(h ^ tail);
 }
 
-// Texts are hashed again as the table grows: cheaper than keeping every
-// hash, since most are a word or two.
 void StringPool::Grow() {
   if (slots_.empty()) key_ = std::random_device{}() | uint64_t{std::random_device{}()} << 32;
-  std::vector<Slot> slots(slots_.empty() ? 1024 : slots_.size() * 2, Slot{});
+  std::vector<uint64_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
   const size_t mask = slots.size() - 1;
-  for (const Slot& slot : slots_) {
-    if (slot.index == 0) continue;
-    const std::string_view text = slot.length == Slot::kLong
-                                      ? texts_[slot.index - 1]
-                                      : std::string_view(slot.bytes, slot.length);
-    size_t at = Hash(text) & mask;
-    while (slots[at].index != 0) at = (at + 1) & mask;
-    slots[at] = slot;
+  for (const HashedText& hashed : hashed_) {
+    size_t at = hashed.hash & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = (hashed.hash & 0xFFFFFFFF00000000u) | (hashed.index + uint64_t{1});
   }
   slots_ = std::move(slots);
 }
 
 uint32_t StringPool::Intern(std::string_view text) {
-  if ((hashed_ + 1) * 2 > slots_.size()) Grow();
+  if ((hashed_.size() + 1) * 2 > slots_.size()) Grow();
   const uint64_t hash = Hash(text);
-  const auto tag = static_cast<uint32_t>(hash >> 32);
-  const bool isShort = text.size() <= Slot::kShort;
+  const uint64_t tag = hash & 0xFFFFFFFF00000000u;
   const size_t mask = slots_.size() - 1;
   size_t at = hash & mask;
-  for (; slots_[at].index != 0; at = (at + 1) & mask) {
-    const Slot& slot = slots_[at];
-    if (slot.tag != tag) continue;
-    if (isShort ? slot.length == text.size() &&
-                      SameText(std::string_view(slot.bytes, slot.length), text)
-                : slot.length == Slot::kLong && SameText(texts_[slot.index - 1], text)) {
-      return slot.index - 1;
-    }
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
+    const uint64_t slot = slots_[at];
+    if ((slot & 0xFFFFFFFF00000000u) != tag) continue;
+    const auto index = static_cast<uint32_t>(slot - 1);
+    if (SameText(texts_[index], text)) return index;
   }
   const uint32_t index = Add(text);
-  ++hashed_;
-  Slot& slot = slots_[at];
-  slot.tag = tag;
-  slot.index = index + 1;
-  slot.length = isShort ? static_cast<uint8_t>(text.size()) : Slot::kLong;
-  if (isShort) std::memcpy(slot.bytes, text.data(), text.size());
+  hashed_.push_back({hash, index});
+  slots_[at] = tag | (index + uint64_t{1});
   return index;
 }
 

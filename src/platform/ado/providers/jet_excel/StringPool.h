@@ -45,19 +45,17 @@ class StringPool {
   std::vector<std::string_view> texts_;
   uint64_t Hash(std::string_view text) const;
 
-  size_t hashed_ = 0;  // texts that Intern added, which the table holds
-  // Open addressing, each slot a half cache line: the top of the text's
-  // hash, its index + 1 (0 for a free slot) and, for a short text, its
-  // bytes, so that most lookups read nothing but their slot.
-  struct Slot {
-    static constexpr size_t kShort = 23;
-    uint32_t tag;
+  // The texts that Intern added, with their hashes, so that growing needs no
+  // rehash of the texts.
+  struct HashedText {
+    uint64_t hash;
     uint32_t index;
-    uint8_t length;  // of a short text; kLong otherwise
-    char bytes[kShort];
-    static constexpr uint8_t kLong = 0xFF;
   };
-  std::vector<Slot> slots_;
+  std::vector<HashedText> hashed_;
+  // Open addressing: the text's index + 1 in the low half, 0 for a free
+  // slot, and the top of its hash in the high half, so that a lookup reads
+  // a text only when the hash may match.
+  std::vector<uint64_t> slots_;
   // Hashes are keyed per pool, so that no file can be made whose texts all
   // collide and make adding each one a walk through all the others.
   uint64_t key_ = 0;
