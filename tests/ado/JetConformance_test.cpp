@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "ado/ProviderConformance.h"
+#include "support/Testdata.h"
 
 namespace zelvik::test {
 namespace {
@@ -10,12 +11,9 @@ ConformanceFixture SharedFile(const TempDir& dir, const std::string& relative,
                               const std::string& properties, const std::string& table, int64_t rows,
                               const std::string& field) {
   ConformanceFixture fixture;
+  fixture.skipReason = MissingTestdata(relative);
+  if (!fixture.skipReason.empty()) return fixture;
   const std::filesystem::path path = Testdata(relative);
-  if (!std::filesystem::exists(path)) {
-    fixture.skipReason = "the shared test file " + path.string() +
-                         " is absent (set ZELVIK_TESTDATA_DIR to the shared testdata folder)";
-    return fixture;
-  }
   const std::string provider = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
   fixture.connectionString = provider + path.string() + properties;
   fixture.countQuery = "SELECT COUNT(*) FROM " + table;

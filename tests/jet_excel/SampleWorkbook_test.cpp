@@ -11,6 +11,7 @@ using zelvik::test::Testdata;
 
 TEST(SampleWorkbooks, RowCountsAndColumns) {
   ZELVIK_SKIP_WITHOUT_TESTDATA("xlsx");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
   struct Case {
     const char* file;
     const char* table;

@@ -77,6 +77,7 @@ TEST(TruncatedWorkbooks, AnXlsxCutAnywhereIsRefused) {
 
 TEST(TruncatedWorkbooks, RealWorkbooksCutAnywhereAreRefusedOrReadWhole) {
   ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xlsx");
   const std::pair<const char*, const Reader*> files[] = {
       {"xlsx/NoDimensionOrCellReferenceAttribute.xlsx", &kXlsx},
       {"xlsx/dates-1900-LibreOffice.xlsx", &kXlsx},

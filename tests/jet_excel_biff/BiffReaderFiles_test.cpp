@@ -128,8 +128,9 @@ void ExpectSameAsXlrd(const std::string& relative, const std::string& encoding =
 class SameAsXlrd : public testing::TestWithParam<const char*> {};
 
 TEST_P(SameAsXlrd, SheetsValuesAndNames) {
-  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
-  ExpectSameAsXlrd(std::string("xls/") + GetParam());
+  const std::string file = std::string("xls/") + GetParam();
+  ZELVIK_SKIP_WITHOUT_TESTDATA(file);
+  ExpectSameAsXlrd(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A BIFF5 file without a CODEPAGE record is Windows-1252 text; xlrd needs
 // telling so.
 TEST(BiffReaderFiles, NoCodePageReadsAsWindows1252) {
-  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls/Test_git_issue_231_NoCodePage.xls");
   ExpectSameAsXlrd("xls/Test_git_issue_231_NoCodePage.xls", "cp1252");
 }
 
@@ -256,6 +257,7 @@ TEST(BiffReaderFiles, DimensionsTextAndDates) {
 
 TEST(BiffReaderFiles, UnreadableFilesFailWithTheReason) {
   ZELVIK_SKIP_WITHOUT_TESTDATA("broken");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"xls/as3xls_BIFF2.xls", "this workbook format (BIFF2/3/4) is not supported"},
       {"xls/as3xls_BIFF3.xls", "this workbook format (BIFF2/3/4) is not supported"},

@@ -47,9 +47,7 @@ bool Failed(const Rows& rows) {
 
 class MdbDamage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
-  }
+  void SetUp() override { ZELVIK_SKIP_WITHOUT_TESTDATA("mdb"); }
 };
 
 // What the strict page walk refuses, a healthy file never has.
@@ -80,7 +78,9 @@ TEST_F(MdbDamage, EveryTruncationIsRefusedOrReadsAsTheWhole) {
     const char* name;
     size_t pageSize;
   };
-  for (const File& file : {File{"mdb/test2V2000.mdb", 4096}, File{"mdb/test2V1997.mdb", 2048}}) {
+  const File files[] = {{"mdb/test2V2000.mdb", 4096}, {"mdb/test2V1997.mdb", 2048}};
+  for (const File& file : files) ZELVIK_SKIP_WITHOUT_TESTDATA(file.name);
+  for (const File& file : files) {
     const std::string whole = ReadFile(Testdata(file.name));
     ASSERT_EQ(whole.size() % file.pageSize, 0u) << file.name;
     TempDir dir;
@@ -139,9 +139,7 @@ void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 class MdbDamagedPage : public ::testing::TestWithParam<DamageCase> {
  protected:
-  void SetUp() override {
-    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
-  }
+  void SetUp() override { ZELVIK_SKIP_WITHOUT_TESTDATA(kProjects); }
 };
 
 // A page the table refers to but cannot have is an error of the query

@@ -28,7 +28,13 @@ struct FailureCase {
   const char* name;
   std::string path;
   const char* reason;
+  std::string testdata;  // what of the shared test files the case needs, if any
 };
+
+// A case on a file that is in the shared test files on purpose.
+FailureCase Shared(const char* name, const std::string& relative, const char* reason) {
+  return {name, Testdata(relative).string(), reason, relative};
+}
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -36,6 +42,7 @@ class MdbOpenFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(MdbOpenFailure, SaysWhy) {
   const FailureCase& c = GetParam();
+  if (!c.testdata.empty()) ZELVIK_SKIP_WITHOUT_TESTDATA(c.testdata);
   const std::string description = OpenFailure(c.path);
   EXPECT_NE(description.find("Microsoft.Jet.OLEDB.4.0"), std::string::npos) << description;
   EXPECT_NE(description.find(c.path), std::string::npos) << description;
@@ -46,18 +53,15 @@ TEST_P(MdbOpenFailure, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Testdata, MdbOpenFailure,
     ::testing::Values(
-        FailureCase{"jet4_password", Testdata("mdb/V2000_with-password.mdb"),
-                    "protected by a database password"},
-        FailureCase{"ace_password", Testdata("broken/V2010_with-password.accdb"),
-                    "encrypted with a password"},
-        FailureCase{"ace_agile", Testdata("broken/office-agile-4.2.accdb"),
-                    "encrypted with a password"},
-        FailureCase{"bitmap", Testdata("broken/TestFail_Binary.xls"), "not an Access database"},
-        FailureCase{"text", Testdata("broken/too_small.xls"), "not an Access database"},
-        FailureCase{"workbook", Testdata("xls/datasets.xls"), "not an Access database"},
-        FailureCase{"missing", Testdata("mdb/no-such-file.mdb"), "does not exist"},
-        FailureCase{"directory", Testdata("mdb"), "is a directory"},
-        FailureCase{"device", "/dev/zero", "it is not a regular file"}));
+        Shared("jet4_password", "mdb/V2000_with-password.mdb", "protected by a database password"),
+        Shared("ace_password", "broken/V2010_with-password.accdb", "encrypted with a password"),
+        Shared("ace_agile", "broken/office-agile-4.2.accdb", "encrypted with a password"),
+        Shared("bitmap", "broken/TestFail_Binary.xls", "not an Access database"),
+        Shared("text", "broken/too_small.xls", "not an Access database"),
+        Shared("workbook", "xls/datasets.xls", "not an Access database"),
+        FailureCase{"missing", Testdata("mdb/no-such-file.mdb").string(), "does not exist", ""},
+        Shared("directory", "mdb", "is a directory"),
+        FailureCase{"device", "/dev/zero", "it is not a regular file", ""}));
 
 // The reader's own open must not wait for a writer either.
 TEST(MdbOpenFailure, FifoIsRefusedWithoutWaiting) {
@@ -69,6 +73,7 @@ TEST(MdbOpenFailure, FifoIsRefusedWithoutWaiting) {
 }
 
 TEST(MdbOpenFailure, MadeUpFiles) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   TempDir dir;
   const auto nwind = Testdata("mdb/nwind.mdb");
   struct Made {
@@ -96,6 +101,7 @@ TEST(MdbOpenFailure, MadeUpFiles) {
 }
 
 TEST(MdbOpenFailure, UnreadableFile) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/empty.mdb");
   TempDir dir;
   const auto path = dir.Write("locked.mdb", Prefix(Testdata("mdb/empty.mdb"), 1 << 20));
   std::filesystem::permissions(path, std::filesystem::perms::none);
@@ -112,6 +118,7 @@ TEST(MdbOpenFailure, UnreadableFile) {
 }
 
 TEST(MdbOpenFailure, FileLockedByAWriter) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testV2000.mdb");
   TempDir dir;
   const auto path = dir.Write("busy.mdb", ReadFile(Testdata("mdb/testV2000.mdb")));
   int ready[2];

@@ -24,6 +24,7 @@ class MdbField : public ::testing::TestWithParam<FieldCase> {};
 // The sample query's fields describe the columns as the Jet provider does.
 TEST_P(MdbField, ReportsJetMetadata) {
   const FieldCase& c = GetParam();
+  ZELVIK_SKIP_WITHOUT_TESTDATA(c.file);
   auto session = OpenTestdataMdb(c.file);
   const ado::ResultSet result =
       session->Execute(std::string("SELECT TOP 1 * FROM [") + c.table + "]", {});

@@ -18,6 +18,7 @@ class MdbCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(MdbCount, MatchesTheFile) {
   const CountCase& c = GetParam();
+  ZELVIK_SKIP_WITHOUT_TESTDATA(c.file);
   auto session = OpenTestdataMdb(c.file);
   EXPECT_EQ(QueryCount(*session, c.sql, c.parameters), c.expected) << c.file << ": " << c.sql;
 }
@@ -86,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0}));
 
 TEST(MdbQuery, SampleRowKeepsTheStoredValues) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testV2000.mdb");
   auto session = OpenTestdataMdb("mdb/testV2000.mdb");
   const ado::ResultSet result = session->Execute("SELECT TOP 1 * FROM [Table1]", {});
   ASSERT_EQ(result.rows.size(), 1u);
@@ -106,6 +108,7 @@ TEST(MdbQuery, SampleRowKeepsTheStoredValues) {
 }
 
 TEST(MdbQuery, ReplicationIdReadsAsGuidText) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testIndexCodesV1997.mdb");
   auto session = OpenTestdataMdb("mdb/testIndexCodesV1997.mdb");
   const ado::ResultSet result =
       session->Execute("SELECT [data] FROM [Table13] WHERE [name] = ?", {"row0"});
@@ -114,6 +117,7 @@ TEST(MdbQuery, ReplicationIdReadsAsGuidText) {
 }
 
 TEST(MdbQuery, DatesOutsideTheFormattableRangeKeepTheirValue) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/oldDatesV2007.accdb");
   auto session = OpenTestdataMdb("mdb/oldDatesV2007.accdb");
   const ado::ResultSet result = session->Execute("SELECT * FROM [Table1]", {});
   ASSERT_EQ(result.rows.size(), 4u);
@@ -141,11 +145,13 @@ std::string TextOfTheGbkFile() {
 }
 
 TEST(MdbQuery, Jet3TextUsesTheConfiguredCodePage) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/charsetGBK.mdb");
   ScopedEnv charset("MDB_JET3_CHARSET", "GBK");
   EXPECT_NE(TextOfTheGbkFile().find("GBK编码"), std::string::npos) << TextOfTheGbkFile();
 }
 
 TEST(MdbQuery, Jet3TextFollowsTheLocaleWithoutAConfiguredCodePage) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/charsetGBK.mdb");
   ScopedEnv charset("MDB_JET3_CHARSET", std::nullopt);
   ScopedEnv all("LC_ALL", std::nullopt);
   ScopedEnv type("LC_CTYPE", std::nullopt);
@@ -154,6 +160,7 @@ TEST(MdbQuery, Jet3TextFollowsTheLocaleWithoutAConfiguredCodePage) {
 }
 
 TEST(MdbQuery, TextOutsideTheBasicPlaneComesThroughWhole) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testEmoticonsV2010.accdb");
   auto session = OpenTestdataMdb("mdb/testEmoticonsV2010.accdb");
   const ado::ResultSet result = session->Execute("SELECT * FROM [data]", {});
   ASSERT_EQ(result.rows.size(), 80u);
@@ -169,6 +176,8 @@ TEST(MdbQuery, TextOutsideTheBasicPlaneComesThroughWhole) {
 }
 
 TEST(MdbQuery, NamesWithBracketsSpacesAndQuotes) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/weirdObjectNames.mdb");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/badDb.accdb");
   auto session = OpenTestdataMdb("mdb/weirdObjectNames.mdb");
   const ado::ResultSet result = session->Execute("SELECT TOP 1 * FROM [19 MB 01 BEZAHLT ???]", {});
   EXPECT_EQ(result.rows.size(), 1u);
@@ -178,6 +187,7 @@ TEST(MdbQuery, NamesWithBracketsSpacesAndQuotes) {
 }
 
 TEST(MdbQuery, UnknownTableFailsWithItsName) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   auto session = OpenTestdataMdb("mdb/nwind.mdb");
   try {
     session->Execute("SELECT TOP 1 * FROM [No Such Table]", {});

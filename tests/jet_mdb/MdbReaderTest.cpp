@@ -31,13 +31,11 @@ void QueryEverything(ado::ProviderSession& session) {
   }
 }
 
-// Every test here reads files of the shared test data, which a user's clone
-// lacks.
+// Every test here reads nwind.mdb of the shared test files, which a user's
+// clone lacks.
 class MdbReader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
-  }
+  void SetUp() override { ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb"); }
 };
 
 TEST_F(MdbReader, DamagedCopiesNeverBringTheHostDown) {
@@ -77,6 +75,7 @@ TEST_F(MdbReader, DamagedCopiesNeverBringTheHostDown) {
 }
 
 TEST_F(MdbReader, OneReaderPerConnectionOneSpareAfterClose) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testV2000.mdb");
   OnOwnThread([] {
     {
       auto first = OpenTestdataMdb("mdb/nwind.mdb");

@@ -15,6 +15,7 @@ std::vector<std::string> FieldNames(const ado::ResultSet& result) {
 // The fields of a saved query are named as Jet names them: by alias, by
 // the field's own name, qualified where two fields share a name.
 TEST(MdbSavedQuery, FieldNames) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   auto session = OpenTestdataMdb("mdb/nwind.mdb");
   struct Case {
     const char* query;
@@ -50,6 +51,7 @@ class MdbSavedQueryField : public ::testing::TestWithParam<QueryFieldCase> {};
 // expression is described by its value.
 TEST_P(MdbSavedQueryField, DescribesItsSource) {
   const QueryFieldCase& c = GetParam();
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   auto session = OpenTestdataMdb("mdb/nwind.mdb");
   const ado::ResultSet result =
       session->Execute(std::string("SELECT TOP 1 * FROM [") + c.query + "]", {});
@@ -81,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 class MdbSavedQueryCount : public ::testing::TestWithParam<std::pair<const char*, int64_t>> {};
 
 TEST_P(MdbSavedQueryCount, MatchesTheTables) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   auto session = OpenTestdataMdb("mdb/nwind.mdb");
   EXPECT_EQ(QueryCount(*session, GetParam().first), GetParam().second) << GetParam().first;
 }
@@ -102,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The join the query stores gives what the same join written out gives.
 TEST(MdbSavedQuery, NullCountsMatchTheJoinWrittenOut) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   auto session = OpenTestdataMdb("mdb/nwind.mdb");
   struct Case {
     const char* table;
@@ -138,6 +142,7 @@ class MdbUnreadableQuery : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(MdbUnreadableQuery, SaysWhichAndWhy) {
   const UnreadableCase& c = GetParam();
+  ZELVIK_SKIP_WITHOUT_TESTDATA(c.file);
   auto session = OpenTestdataMdb(c.file);
   try {
     session->Execute(std::string("SELECT TOP 1 * FROM [") + c.query + "]", {});

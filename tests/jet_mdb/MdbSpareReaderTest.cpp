@@ -31,6 +31,8 @@ int64_t TablesNamedOrders(const std::string& path) {
 }
 
 TEST(MdbSpareReader, NextConnectionToTheSameFileTakesOverTheReader) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testV2000.mdb");
   OnOwnThread([] {
     pid_t reader = -1;
     {
@@ -56,6 +58,8 @@ TEST(MdbSpareReader, NextConnectionToTheSameFileTakesOverTheReader) {
 }
 
 TEST(MdbSpareReader, ChangedFileGetsANewReaderAndItsNewContent) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testV2000.mdb");
   OnOwnThread([] {
     TempDir dir;
     const auto path = dir / "source.mdb";
@@ -83,6 +87,7 @@ TEST(MdbSpareReader, ChangedFileGetsANewReaderAndItsNewContent) {
 }
 
 TEST(MdbSpareReader, KilledSpareIsReplacedUnseen) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   OnOwnThread([] {
     EXPECT_EQ(TablesNamedOrders(kNwind), 1);
     const pid_t killed = OnlyReader();
@@ -98,6 +103,7 @@ TEST(MdbSpareReader, KilledSpareIsReplacedUnseen) {
 // A spare that was stopped does not answer: it is ended and reaped, and
 // the connection gets a reader of its own.
 TEST(MdbSpareReader, StoppedSpareIsReplaced) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   OnOwnThread([] {
     EXPECT_EQ(TablesNamedOrders(kNwind), 1);
     const pid_t stopped = OnlyReader();
@@ -110,6 +116,7 @@ TEST(MdbSpareReader, StoppedSpareIsReplaced) {
 }
 
 TEST(MdbSpareReader, TwoOpenConnectionsHaveAReaderEach) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   OnOwnThread([] {
     EXPECT_EQ(TablesNamedOrders(kNwind), 1);
     const pid_t spare = OnlyReader();
@@ -131,6 +138,7 @@ TEST(MdbSpareReader, TwoOpenConnectionsHaveAReaderEach) {
 // file holds: its query engine (whose own catalogue is sqlite_master) gets
 // MSysObjects and the one table named, on a fresh reader and on a reused one.
 TEST(MdbSpareReader, EachConnectionReadsOnlyTheTablesItNames) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/testIndexCodesV1997.mdb");
   OnOwnThread([] {
     for (int connection = 0; connection < 2; ++connection) {
       auto session = OpenTestdataMdb("mdb/testIndexCodesV1997.mdb");
@@ -145,6 +153,7 @@ TEST(MdbSpareReader, EachConnectionReadsOnlyTheTablesItNames) {
 // What a statement sets in the reader (a transaction, a setting) belongs to
 // its connection: the next one on the same reader starts as a new reader.
 TEST(MdbSpareReader, WhatOneConnectionSetsDoesNotReachTheNext) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   OnOwnThread([] {
     const char* settings[] = {"BEGIN", "PRAGMA query_only = 1"};
     for (const char* setting : settings) {

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "platform/ado/Provider.h"
+#include "support/Testdata.h"
 #include "zelvik/Variant.h"
 
 namespace zelvik::test {
-
-// Why the Access files of the shared test data, which a user's clone lacks,
-// cannot be used here; empty when they can.
-std::string MdbTestdataMissing();
 
 // A session on a file of the shared test data (or any path).
 std::unique_ptr<ado::ProviderSession> OpenMdb(const std::string& path);

@@ -24,8 +24,8 @@ std::string Value(const std::string& value) {
 
 std::string SqlServerUnavailable() {
   if (Setting("ZELVIK_TEST_TDS_PORT").empty()) {
-    return "no TDS test server: scripts/test starts one (from ../shared/tools/tds-server) and "
-           "sets ZELVIK_TEST_TDS_PORT";
+    return "no TDS test server: scripts/test starts one (../shared/tools/tds-server beside the "
+           "checkout, or the program ZELVIK_TDS_SERVER names) and sets ZELVIK_TEST_TDS_PORT";
   }
   return "";
 }

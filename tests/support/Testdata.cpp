@@ -16,8 +16,12 @@ std::filesystem::path Testdata(const std::string& relative) { return TestdataDir
 std::string MissingTestdata(const std::string& relative) {
   std::error_code error;
   if (std::filesystem::exists(Testdata(relative), error)) return {};
-  return "the shared test files are not here: " + Testdata(relative).string() +
-         " is missing (set ZELVIK_TESTDATA_DIR to the folder that holds them)";
+  const std::string folder = TestdataDir().string();
+  const std::string where =
+      std::filesystem::is_directory(TestdataDir(), error)
+          ? relative + " is missing from the shared test folder " + folder
+          : "the shared test folder " + folder + " (for " + relative + ") is absent";
+  return where + "; set ZELVIK_TESTDATA_DIR to the folder that holds the shared test files";
 }
 
 }  // namespace zelvik::test

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/ReadFile.h"
+#include "support/Testdata.h"
 #include "validator/ValidatorHarness.h"
 
 namespace zelvik::validator {
@@ -20,11 +21,8 @@ constexpr size_t kPage = 4096;
 // A damaged copy must not pass where the whole file fails: its check ends
 // with the record for a source whose tables cannot be read.
 TEST(DamagedSource, AccessFileThatLostItsRowsEndsTheCheck) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/test2V2000.mdb");
   const std::filesystem::path source = test::Testdata("mdb/test2V2000.mdb");
-  if (!std::filesystem::exists(source)) {
-    GTEST_SKIP() << "the shared test file " << source.string()
-                 << " is absent (set ZELVIK_TESTDATA_DIR to the shared testdata folder)";
-  }
   const std::string whole = test::ReadFile(source);
   ASSERT_EQ(whole.size(), 64 * kPage);
   std::string zeroed = whole;

@@ -6,6 +6,7 @@
 
 #include "platform/ado/Provider.h"
 #include "platform/ado/providers/jet/JetOleDbProvider.h"
+#include "support/Testdata.h"
 #include "validator/ValidatorHarness.h"
 
 namespace zelvik::validator {
@@ -205,6 +206,7 @@ TEST(DatabaseNullCheckTest, NamesTheColumnAsTheSourceSpellsIt) {
 class NorthwindTest : public testing::TestWithParam<TableCase> {};
 
 TEST_P(NorthwindTest, ChecksTheAccessFile) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   const TableCase& c = GetParam();
   test::ValidatorHarness harness;
   harness.WriteConfig(Config(c.facts));
