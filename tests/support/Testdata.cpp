@@ -16,7 +16,7 @@ std::filesystem::path Testdata(const std::string& relative) { return TestdataDir
 std::string MissingTestdata(const std::string& relative) {
   std::error_code error;
   if (std::filesystem::exists(Testdata(relative), error)) return {};
-  const std::string folder = TestdataDir().string();
+  const std::string folder = TestdataDir().lexically_normal().string();
   const std::string where =
       std::filesystem::is_directory(TestdataDir(), error)
           ? relative + " is missing from the shared test folder " + folder
