@@ -111,7 +111,10 @@ void PressKey(uint64_t window, const std::string& key) {
 }
 
 bool WaitUntil(const std::function<bool()>& done, const std::string& what) {
-  for (int attempt = 0; attempt < 400; ++attempt) {
+  // Generous: a sanitized build on a loaded machine of two cores may take
+  // long to show a window, and only a window that never comes should fail.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
