@@ -16,12 +16,7 @@
 
 namespace zelvik::test {
 
-std::string MdbTestdataMissing() {
-  const std::filesystem::path folder = Testdata("mdb");
-  if (std::filesystem::is_directory(folder)) return {};
-  return "the shared test folder " + folder.string() +
-         " is absent (set ZELVIK_TESTDATA_DIR to the shared testdata folder)";
-}
+std::string MdbTestdataMissing() { return TestdataMissing("mdb"); }
 
 std::unique_ptr<ado::ProviderSession> OpenMdb(const std::string& path) {
   return ado::OpenMdbSession(

@@ -30,5 +30,8 @@ class TempDir {
 
 // The path of a file of the shared test data, e.g. Testdata("mdb/nwind.mdb").
 std::filesystem::path Testdata(const std::string& relative);
+// Why Testdata(relative), which a user's clone lacks, cannot be used here;
+// empty when it can.
+std::string TestdataMissing(const std::string& relative);
 
 }  // namespace zelvik::test
