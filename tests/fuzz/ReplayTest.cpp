@@ -19,9 +19,9 @@ using Harness = void (*)(Input);
 // Each harness replays the files of tests/fuzz/<its name>/.
 const std::map<std::string, Harness>& HarnessesByName() {
   static const std::map<std::string, Harness> harnesses = {
-      {"FuzzConfiguration", &FuzzConfiguration}, {"FuzzSourceDescription", &FuzzSourceDescription},
-      {"FuzzSqliteFile", &FuzzSqliteFile},       {"FuzzWorkbookFile", &FuzzWorkbookFile},
-      {"FuzzXlsxPart", &FuzzXlsxPart},
+      {"FuzzConfiguration", &FuzzConfiguration},         {"FuzzMdbPages", &FuzzMdbPages},
+      {"FuzzSourceDescription", &FuzzSourceDescription}, {"FuzzSqliteFile", &FuzzSqliteFile},
+      {"FuzzWorkbookFile", &FuzzWorkbookFile},           {"FuzzXlsxPart", &FuzzXlsxPart},
   };
   return harnesses;
 }
