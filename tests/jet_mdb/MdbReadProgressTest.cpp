@@ -45,12 +45,16 @@ struct TableCase {
 
 void PrintTo(const TableCase& c, std::ostream* out) { *out << c.file << " " << c.table; }
 
-class MdbReadProgress : public ::testing::TestWithParam<TableCase> {
+// Every test here but the last reads files of the shared test data.
+class MdbReadProgressListener : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
   }
 };
+
+class MdbReadProgress : public MdbReadProgressListener,
+                        public ::testing::WithParamInterface<TableCase> {};
 
 // A whole read of a table goes from 0 to all its pages, in steps the
 // listener hears on the thread that asked, at most one per page.
@@ -87,13 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Testdata, MdbReadProgress,
                                            TableCase{"mdb/testV2000.mdb", "Table1", 2},
                                            TableCase{"mdb/ASampleDatabase.accdb", "Asset Items",
                                                      65}));
-
-class MdbReadProgressListener : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
-  }
-};
 
 // The reader reports only what the request asks for: a host with no
 // listener is sent nothing.
