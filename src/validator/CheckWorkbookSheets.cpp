@@ -1,4 +1,5 @@
 #include <optional>
+#include <unordered_map>
 
 #include "support/modGlobal.h"
 #include "validator/Detail.h"
@@ -26,18 +27,31 @@ std::string WithoutListingQuotes(const std::string& listed) {
   return name;
 }
 
-// The TABLE_NAME of the sheet: the name the workbook is addressed by, since
-// the configured one may match only once trimmed.
-std::optional<std::string> FindTable(ado::Recordset& tables, const std::string& tableName) {
-  std::string wanted = TrimBlanks(LowerCase(tableName));
-  tables.MoveFirst();
-  while (!tables.EOF_()) {
-    std::string name = tables.GetFields().Item("TABLE_NAME").Value().ToText();
-    if (TrimBlanks(LowerCase(WithoutListingQuotes(name))) == wanted) return name;
-    tables.MoveNext();
+// The listed sheets by the name they compare as (blanks trimmed, letter
+// case and listing apostrophes ignored), read once: a workbook of many
+// sheets would otherwise fold every listed name again for each fact.
+class SheetListing {
+ public:
+  explicit SheetListing(ado::Recordset& tables) {
+    tables.MoveFirst();
+    for (; !tables.EOF_(); tables.MoveNext()) {
+      std::string name = tables.GetFields().Item("TABLE_NAME").Value().ToText();
+      // The first listed sheet of a name is the one found.
+      byFoldedName_.try_emplace(TrimBlanks(LowerCase(WithoutListingQuotes(name))), name);
+    }
   }
-  return std::nullopt;
-}
+
+  // The TABLE_NAME of the sheet: the name the workbook is addressed by,
+  // since the configured one may match only once trimmed.
+  std::optional<std::string> Find(const std::string& tableName) const {
+    auto found = byFoldedName_.find(TrimBlanks(LowerCase(tableName)));
+    if (found == byFoldedName_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> byFoldedName_;
+};
 
 }  // namespace
 
@@ -47,6 +61,7 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     connection.SetCursorLocation(ado::adUseClient);
     connection.Open(SourceConnString_, "", "", -1);
     std::shared_ptr<ado::Recordset> tables = connection.OpenSchema(ado::adSchemaTables);
+    const SheetListing sheets(*tables);
     bool verdict = true;
     for (size_t index = 0; index < FactNodes_.size(); ++index) {
       const xml::Node& fact = FactNodes_[index];
@@ -57,7 +72,7 @@ bool ValidateDataSource::CheckWorkbookSheets() {
       windows::ProgressStep(
           IsShowForm_, [&] { return support::GetResString(keys::CheckingSheet) + sheetName; },
           windows::ItemStep(sheetName, index, FactNodes_.size()));
-      std::optional<std::string> listedName = FindTable(*tables, sheetName + "$");
+      std::optional<std::string> listedName = sheets.Find(sheetName + "$");
       if (!listedName) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;
         CreateErrorInfoNode("T", "", sheetName, "",

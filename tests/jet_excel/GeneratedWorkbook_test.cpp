@@ -57,6 +57,35 @@ wb.defined_names.append(DefinedName('Top', attr_text="'My Sheet'!$A$1:$B$3"))
   EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [my sheet$] WHERE [V] = 4"), 1);
 }
 
+// A session's query engine (whose own catalogue is sqlite_master) gets a
+// sheet when a statement first names it, by any of its names and in any
+// letter case, so that a workbook of many sheets is not paid for whole on
+// every connection.
+TEST(WorkbookTables, TheEngineGetsOnlyTheSheetsStatementsName) {
+  TempDir dir;
+  const auto path = MakeWithOpenpyxl(dir, "many.xlsx", R"(
+ws.title = 'Лист1'
+ws.append(['k'])
+ws.append([1])
+for title in ['My Sheet', 'Other', 'Third']:
+    sheet = wb.create_sheet(title)
+    sheet.append(['k'])
+    sheet.append([1])
+    sheet.append([2])
+)");
+  const auto session = OpenWorkbook(path);
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM sqlite_master"), 0);
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [лист1$]"), 1);
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM ['my sheet$'] WHERE [K] = 2"), 1);
+  // 'My Sheet$' comes with its second name, My Sheet$.
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM sqlite_master"), 3);
+  const ResultSet columns =
+      session->OpenSchema(adSchemaColumns, {Variant(), Variant(), Variant("other$"), Variant()});
+  ASSERT_EQ(columns.rows.size(), 1u);
+  EXPECT_EQ(columns.rows[0][2].ToText(), "Other$");
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM sqlite_master"), 3);
+}
+
 TEST(WorkbookColumns, NamesFromTheHeaderRowMadeValidAndUnique) {
   TempDir dir;
   const auto path = MakeWithOpenpyxl(dir, "headers.xlsx", R"(

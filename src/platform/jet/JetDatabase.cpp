@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/jet/JetCriteriaCheck.h"
@@ -22,7 +24,15 @@ struct JetDatabase::State {
   std::string provider;
   sqlite3* db = nullptr;
   JetModuleContext context;
-  std::map<std::string, const Table*> tablesByName;  // as SQLite names them
+  // As SQLite finds them: A to Z without regard to case, so no two differ
+  // only in that.
+  struct IgnoringCase {
+    bool operator()(std::string_view a, std::string_view b) const {
+      return std::ranges::lexicographical_compare(
+          a, b, [](char x, char y) { return text::LowerByte(x) < text::LowerByte(y); });
+    }
+  };
+  std::map<std::string, const Table*, IgnoringCase> tablesByName;
   std::set<std::string> loweredViewNames;
   KnownNames names;
   TableFinder findMissing;
@@ -64,16 +74,14 @@ struct JetDatabase::State {
     }
     // Views are temporary: SQLite finds a view before a table of its name.
     if (loweredViewNames.contains(text::Lowered(name))) return std::nullopt;
-    for (const auto& [tableName, table] : tablesByName) {
-      if (!text::EqualsIgnoringCase(tableName, name)) continue;
-      const int64_t rows = table->KnownRowCount();
-      if (rows < 0) return std::nullopt;
-      ado::ResultSet result;
-      result.rows.push_back({IntegerValue(rows, ado::adEmpty)});
-      result.columns.push_back(ComputedColumnInfo(match[1], result.rows, 0));
-      return result;
-    }
-    return std::nullopt;
+    const auto found = tablesByName.find(name);
+    if (found == tablesByName.end()) return std::nullopt;
+    const int64_t rows = found->second->KnownRowCount();
+    if (rows < 0) return std::nullopt;
+    ado::ResultSet result;
+    result.rows.push_back({IntegerValue(rows, ado::adEmpty)});
+    result.columns.push_back(ComputedColumnInfo(match[1], result.rows, 0));
+    return result;
   }
 
   // A failure that a table source raised inside SQLite keeps its own number.

@@ -15,7 +15,7 @@ bool Admits(const std::vector<Variant>& restrictions, size_t i, const std::strin
   if (i >= restrictions.size()) return true;
   const Variant& restriction = restrictions[i];
   if (restriction.IsEmpty() || restriction.IsNull()) return true;
-  return text::UnicodeLower(restriction.ToText()) == text::UnicodeLower(value);
+  return text::UnicodeEqualsIgnoringCase(restriction.ToText(), value);
 }
 
 bool IsLong(int32_t type) {
@@ -75,14 +75,15 @@ ado::ResultSet Columns(std::vector<const TableDescription*> tables,
                     Integer("CHARACTER_OCTET_LENGTH", ado::adBigInt, 8, 19),
                     Integer("NUMERIC_PRECISION", ado::adInteger, 4, 10),
                     Integer("NUMERIC_SCALE", ado::adSmallInt, 2, 5)};
+  // Restricted first, so that asking for one table of many sorts only it.
+  std::erase_if(tables, [&](const TableDescription* table) {
+    return !Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
+           !Admits(restrictions, 2, table->Name());
+  });
   std::sort(tables.begin(), tables.end(), [](const TableDescription* a, const TableDescription* b) {
     return text::Lowered(a->Name()) < text::Lowered(b->Name());
   });
   for (const TableDescription* table : tables) {
-    if (!Admits(restrictions, 0, "") || !Admits(restrictions, 1, "") ||
-        !Admits(restrictions, 2, table->Name())) {
-      continue;
-    }
     const auto& columns = table->Columns();
     std::vector<size_t> order(columns.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "platform/text/LetterCase.h"
 #include "platform/text/Utf8.h"
 
 namespace zelvik::text {
@@ -123,6 +124,15 @@ std::string Utf8FromUtf16(std::u16string_view text) {
     AppendUtf8(out, code);
   }
   return out;
+}
+
+bool UnicodeEqualsIgnoringCase(std::string_view a, std::string_view b) {
+  const auto ascii = [](std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  // Only both ASCII may skip the fold: the Kelvin sign, say, folds to "k".
+  if (ascii(a) && ascii(b)) return EqualsIgnoringCase(a, b);
+  return UnicodeLower(a) == UnicodeLower(b);
 }
 
 }  // namespace zelvik::text

@@ -9,6 +9,8 @@ namespace zelvik::text {
 // the host has set; bytes that are no UTF-8 pass through unchanged.
 std::string UnicodeLower(std::string_view text);
 std::string UnicodeUpper(std::string_view text);
+// UnicodeLower(a) == UnicodeLower(b), without folding when both are ASCII.
+bool UnicodeEqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // Whether `text` holds only letters and digits of any script and "_"; a
 // byte that is no UTF-8 is neither.

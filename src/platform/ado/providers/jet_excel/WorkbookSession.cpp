@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <set>
+#include <unordered_map>
 
 #include "platform/ado/providers/jet_excel/ProgressSink.h"
 #include "platform/ado/providers/jet_excel/SheetTable.h"
@@ -15,6 +17,7 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetSchema.h"
 #include "platform/text/LetterCase.h"
+#include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
 #include "zelvik/Settings.h"
 
@@ -119,8 +122,8 @@ class WorkbookSession : public ProviderSession {
       const SheetData& sheet = model->sheets[i];
       if (sheet.info.kind != SheetInfo::Kind::Worksheet) continue;
       const std::string name = SheetTableName(sheet.info.name);
-      Add(std::make_shared<SheetTable>(model, name, SheetRange(*model, static_cast<int>(i))),
-          ListedTableName(sheet.info.name, name));
+      List(std::make_shared<SheetTable>(model, name, SheetRange(*model, static_cast<int>(i))),
+           ListedTableName(sheet.info.name, name));
     }
     for (const DefinedName& defined : model->names) {
       const std::optional<TableRange> range = NameRange(*model, defined);
@@ -129,9 +132,11 @@ class WorkbookSession : public ProviderSession {
           defined.sheet >= 0 && static_cast<size_t>(defined.sheet) < model->sheets.size();
       const std::string& sheet = local ? model->sheets[defined.sheet].info.name : std::string();
       const std::string name = local ? LocalNameTableName(sheet, defined.name) : defined.name;
-      Add(std::make_shared<SheetTable>(model, name, *range),
-          local ? ListedTableName(sheet, name) : name);
+      List(std::make_shared<SheetTable>(model, name, *range),
+           local ? ListedTableName(sheet, name) : name);
     }
+    database_.FindMissingTablesWith(
+        [this](jet::JetDatabase&, const std::string& name) { return AddNamed(name); });
   }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
@@ -139,24 +144,70 @@ class WorkbookSession : public ProviderSession {
   }
 
   ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) override {
+    // The columns of one table are asked for once per sheet checked: found
+    // by its name, not by going through every table.
+    constexpr size_t kTableName = 2;
+    if (schema == adSchemaColumns && restrictions.size() > kTableName &&
+        restrictions[kTableName].Kind() == VariantKind::Text) {
+      std::vector<std::shared_ptr<const jet::Table>> named;
+      const auto [first, last] =
+          byFoldedName_.equal_range(text::UnicodeLower(restrictions[kTableName].ToText()));
+      for (auto it = first; it != last; ++it) {
+        const auto& listed = entries_[it->second].listed;
+        if (std::ranges::find(named, listed) == named.end()) named.push_back(listed);
+      }
+      return jet::SchemaRowset(named, schema, restrictions, kProvider);
+    }
     return jet::SchemaRowset(listed_, schema, restrictions, kProvider);
   }
 
  private:
-  // Lists the table under `listedName` and lets queries reach it by both names.
-  void Add(const std::shared_ptr<const jet::Table>& table, const std::string& listedName) {
+  // A listed table, reached by queries under both its names once one of
+  // them is used: the engine's work per table would otherwise make a
+  // workbook of many sheets cost the square of their number.
+  struct Entry {
+    std::shared_ptr<const jet::Table> listed;
+    std::shared_ptr<const jet::Table> table;  // when its own name is reachable too
+    bool added = false;
+  };
+
+  void List(const std::shared_ptr<const jet::Table>& table, const std::string& listedName) {
     if (!Claim(listedName)) return;  // a second name of the same text (a damaged file)
-    std::shared_ptr<const jet::Table> listed =
+    Entry entry;
+    entry.listed =
         listedName == table->Name() ? table : std::make_shared<TableAlias>(table, listedName);
-    listed_.push_back(listed);
-    database_.AddTable(listed);
-    if (listed != table && Claim(table->Name())) database_.AddTable(table);
+    listed_.push_back(entry.listed);
+    const size_t index = entries_.size();
+    byFoldedName_.emplace(text::UnicodeLower(listedName), index);
+    if (entry.listed != table && Claim(table->Name())) {
+      entry.table = table;
+      byFoldedName_.emplace(text::UnicodeLower(table->Name()), index);
+    }
+    entries_.push_back(std::move(entry));
+  }
+
+  // Adds every table a name may mean, as Jet finds names without regard to
+  // the case of letters of any script; the engine then picks among them.
+  bool AddNamed(const std::string& name) {
+    bool added = false;
+    const auto [first, last] = byFoldedName_.equal_range(text::UnicodeLower(name));
+    for (auto it = first; it != last; ++it) {
+      Entry& entry = entries_[it->second];
+      if (entry.added) continue;
+      entry.added = true;
+      database_.AddTable(entry.listed);
+      if (entry.table) database_.AddTable(entry.table);
+      added = true;
+    }
+    return added;
   }
 
   bool Claim(const std::string& name) { return claimed_.insert(text::Lowered(name)).second; }
 
   jet::JetDatabase database_;
   std::vector<std::shared_ptr<const jet::Table>> listed_;
+  std::vector<Entry> entries_;
+  std::unordered_multimap<std::string, size_t> byFoldedName_;
   std::set<std::string> claimed_;
 };
 

@@ -131,9 +131,10 @@ bool MdbDatabase::AddToEngine(size_t i) {
 }
 
 bool MdbDatabase::AddNamed(jet::JetDatabase&, const std::string& name) {
-  const std::string wanted = text::UnicodeLower(name);
   for (size_t i = 0; i < tables_.size(); ++i) {
-    if (text::UnicodeLower(tables_[i]->object_name) == wanted && AddToEngine(i)) return true;
+    if (text::UnicodeEqualsIgnoringCase(tables_[i]->object_name, name) && AddToEngine(i)) {
+      return true;
+    }
   }
   if (savedQueriesAdded_) return false;
   AddSavedQueries();
