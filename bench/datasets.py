@@ -3,6 +3,7 @@
 import os
 import subprocess
 import sys
+import zipfile
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 
@@ -73,10 +74,71 @@ def sqlite_tables_file(data_dir, tables):
     return _made(os.path.join(data_dir, f"tables{tables}.sqlite"), make)
 
 
-def xlsx_file(data_dir, maker, rows, columns):
+def xlsx_file(data_dir, maker, rows, columns, sheets=1):
     def make(out):
-        subprocess.run([maker, out, str(rows), str(columns)], check=True)
-    return _made(os.path.join(data_dir, f"rows{rows}-cols{columns}.xlsx"), make)
+        subprocess.run([maker, out, str(rows), str(columns), str(sheets)], check=True)
+    name = f"rows{rows}-cols{columns}" + (f"-sheets{sheets}" if sheets > 1 else "")
+    return _made(os.path.join(data_dir, name + ".xlsx"), make)
+
+
+_MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+_RELATIONSHIPS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+
+
+def _write_package(out, sheet_data):
+    """A one-sheet package ("Data") around the given sheetData content."""
+    parts = {
+        "[Content_Types].xml":
+            '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
+            'relationships+xml"/><Default Extension="xml" ContentType="application/xml"/></Types>',
+        "_rels/.rels":
+            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            f'<Relationship Id="rId1" Type="{_RELATIONSHIPS}/officeDocument" '
+            'Target="xl/workbook.xml"/></Relationships>',
+        "xl/workbook.xml":
+            f'<workbook xmlns="{_MAIN}" xmlns:r="{_RELATIONSHIPS}"><sheets>'
+            '<sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels":
+            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            f'<Relationship Id="rId1" Type="{_RELATIONSHIPS}/worksheet" '
+            'Target="worksheets/sheet1.xml"/></Relationships>',
+        "xl/worksheets/sheet1.xml":
+            f'<worksheet xmlns="{_MAIN}"><sheetData>{sheet_data}</sheetData></worksheet>',
+    }
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
+        for name, text in parts.items():
+            package.writestr(name, text)
+
+
+def _column_name(column):
+    name = ""
+    column += 1
+    while column:
+        column, rest = divmod(column - 1, 26)
+        name = chr(ord("A") + rest) + name
+    return name
+
+
+def sparse_xlsx_file(data_dir, columns):
+    """A few kilobytes: one text in each of `columns` columns, all in the sheet's last row."""
+    def make(out):
+        cells = "".join(f'<c r="{_column_name(c)}1048576" t="inlineStr"><is><t>c{c}</t></is></c>'
+                        for c in range(columns))
+        _write_package(out, f'<row r="1048576">{cells}</row>')
+    return _made(os.path.join(data_dir, f"sparse-cols{columns}.xlsx"), make)
+
+
+def tiny_xlsx_file(data_dir):
+    """Two columns, a header and two rows."""
+    def make(out):
+        rows = ('<row r="1"><c r="A1" t="inlineStr"><is><t>col0</t></is></c>'
+                '<c r="B1" t="inlineStr"><is><t>col1</t></is></c></row>'
+                '<row r="2"><c r="A2" t="inlineStr"><is><t>x</t></is></c><c r="B2"><v>1</v></c>'
+                '</row><row r="3"><c r="A3" t="inlineStr"><is><t>y</t></is></c>'
+                '<c r="B3"><v>2</v></c></row>')
+        _write_package(out, rows)
+    return _made(os.path.join(data_dir, "tiny.xlsx"), make)
 
 
 def xls_file(data_dir, rows, columns):

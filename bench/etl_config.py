@@ -109,7 +109,17 @@ def shell_script(path, tables):
     return path
 
 
-def write_workbook_config(system_dir, sheet, columns):
-    """The generated workbooks: column c holds text, numbers, dates, numbers by c % 4."""
+def write_workbook_config(system_dir, sheets, columns, facts=None):
+    """The generated workbooks: column c holds text, numbers, dates, numbers by c % 4.
+    One fact per sheet, or `facts` facts taking the sheets in turn."""
     kinds = ("CHAR", "DEC", "DATE", "DEC")
-    _write(system_dir, [(sheet, [(f"col{c}", kinds[c % 4], "") for c in range(columns)])])
+    fields = [(f"col{c}", kinds[c % 4], "") for c in range(columns)]
+    if isinstance(sheets, str):
+        sheets = [sheets]
+    count = facts if facts is not None else len(sheets)
+    _write(system_dir, [(sheets[i % len(sheets)], fields) for i in range(count)])
+
+
+def write_sparse_config(system_dir, columns):
+    """The sparse workbook: its one row names the columns, as a header does."""
+    _write(system_dir, [("Data", [(f"c{c}", "CHAR", "") for c in range(columns)])])

@@ -1,25 +1,54 @@
-"""Whole-process timing of two commands against each other, run in turn."""
+"""Whole-process timing of two commands against each other, run in turn.
+
+Each run goes through zelvik-bench-measure (set MEASURE), a small C program
+that forks the command and reports its wall time, processor time and peak
+memory: a child's peak counts what its parent held at the fork, and this
+Python holds some 20 MB."""
 
 import os
 import statistics
 import subprocess
 import tempfile
-import time
+
+MEASURE = None  # the path of zelvik-bench-measure, set by bench/run
+
+
+class Run:
+    def __init__(self, wall, cpu, peak_mb):
+        self.wall, self.cpu, self.peak_mb = wall, cpu, peak_mb
 
 
 def run_once(command, env=None):
-    """Runs a command to its end; returns (wall seconds, peak RSS in MB)."""
-    with tempfile.TemporaryFile() as errors:  # a file, so a chatty command cannot block
-        start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors, env=env)
-        _, status, usage = os.wait4(process.pid, 0)
-        wall = time.perf_counter() - start
+    """Runs a command to its end; returns its Run."""
+    report_read, report_write = os.pipe()
+    with tempfile.TemporaryFile() as errors, os.fdopen(report_read) as report:
+        try:
+            subprocess.run([MEASURE, str(report_write)] + list(command),
+                           stdout=subprocess.DEVNULL, stderr=errors, env=env, check=True,
+                           pass_fds=(report_write,))
+        finally:
+            os.close(report_write)
+        status, wall, peak_kib, cpu = report.read().split()
         errors.seek(0)
         message = errors.read().decode(errors="replace").strip()
-    code = os.waitstatus_to_exitcode(status)
+    code = os.waitstatus_to_exitcode(int(status))
     if code not in (0, 1):  # 1 is a False verdict, a normal answer
         raise RuntimeError(f"{command[0]} ended with status {code}: {message}")
-    return wall, usage.ru_maxrss / 1024.0
+    return Run(float(wall), float(cpu), int(peak_kib) / 1024.0)
+
+
+def measure(title, command, runs=5, env=None, cpu_target_ms=None):
+    """Runs one command alone; prints its median wall and processor time."""
+    run_once(command, env)
+    results = [run_once(command, env) for _ in range(runs)]
+    cpu_ms = statistics.median(r.cpu for r in results) * 1000
+    line = (f"{title}: wall {statistics.median(r.wall for r in results) * 1000:.1f} ms, "
+            f"cpu {cpu_ms:.1f} ms")
+    if cpu_target_ms is not None:
+        line += f" [target <= {cpu_target_ms} ms: {'met' if cpu_ms <= cpu_target_ms else 'MISSED'}]"
+    line += f", peak memory {max(r.peak_mb for r in results):.1f} MB"
+    print(line, flush=True)
+    return cpu_ms
 
 
 def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=None,
@@ -31,23 +60,21 @@ def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=N
     if warm_up:
         run_once(ours, env)
         run_once(peer, env)
-    ours_times, peer_times, ratios, ours_peaks = [], [], [], []
+    ours_runs, peer_runs, ratios = [], [], []
     for _ in range(runs):
-        ours_wall, ours_peak = run_once(ours, env)
-        peer_wall, _ = run_once(peer, env)
-        ours_times.append(ours_wall)
-        peer_times.append(peer_wall)
-        ours_peaks.append(ours_peak)
-        ratios.append(ours_wall / peer_wall)
+        ours_runs.append(run_once(ours, env))
+        peer_runs.append(run_once(peer, env))
+        ratios.append(ours_runs[-1].wall / peer_runs[-1].wall)
     ratio = statistics.median(ratios)
-    peak = max(ours_peaks)
-    line = (f"{title}: ours {statistics.median(ours_times):.3f} s, peer "
-            f"{statistics.median(peer_times):.3f} s, ratio {ratio:.2f}")
+    peak = max(run.peak_mb for run in ours_runs)
+    line = (f"{title}: ours {statistics.median(r.wall for r in ours_runs):.3f} s, peer "
+            f"{statistics.median(r.wall for r in peer_runs):.3f} s, ratio {ratio:.2f}")
     if target is not None:
         line += f" [target <= {target}: {'met' if ratio <= target else 'MISSED'}]"
-    line += f", peak memory ours {peak:.0f} MB"
+    line += (f", peak memory ours {peak:.0f} MB, peer "
+             f"{max(run.peak_mb for run in peer_runs):.0f} MB")
     if memory_target_mb is not None:
-        verdict = "met" if peak < memory_target_mb else "MISSED"
-        line += f" [target < {memory_target_mb} MB: {verdict}]"
+        verdict = "met" if peak <= memory_target_mb else "MISSED"
+        line += f" [target <= {memory_target_mb} MB: {verdict}]"
     print(line, flush=True)
     return ratio, peak

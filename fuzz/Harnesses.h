@@ -15,6 +15,10 @@ using Input = std::span<const uint8_t>;
 void FuzzWorkbookFile(Input input);
 // One part of an otherwise valid .xlsx package; the first byte says which.
 void FuzzXlsxPart(Input input);
+// A worksheet part's XML through the scanner, in pieces whose size the first
+// byte gives, against libxml2: whatever the scanner reads, it must read as
+// libxml2 does (the harness aborts when it does not).
+void FuzzSheetScanner(Input input);
 // A desktop database file of SQLite through its provider: catalogue,
 // schema rowsets and the checks' queries.
 void FuzzSqliteFile(Input input);

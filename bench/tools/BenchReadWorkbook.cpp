@@ -22,6 +22,7 @@ class CountingSink : public zelvik::ado::excel::WorkbookSink {
   void AddSheet(const SheetInfo&) override {}
   void AddDefinedName(const DefinedName&) override {}
   void BeginSheetCells(int sheet) override { counting_ = sheet == 0; }
+  void SetMostCells(uint64_t) override {}
   void SetDimension(uint32_t, uint16_t) override {}
   void AddCell(uint32_t row, uint16_t column, const CellValue& value) override {
     if (!counting_) return;
@@ -35,6 +36,11 @@ class CountingSink : public zelvik::ado::excel::WorkbookSink {
     }
   }
   void EndSheetCells() override { counting_ = false; }
+  void DiscardSheetCells() override {
+    if (!counting_) return;
+    lastRow_ = 0;
+    filled_.clear();
+  }
 
   void Print() const {
     std::printf("%u", lastRow_);

@@ -1,6 +1,7 @@
-/* Runs a command as its child and writes "STATUS SECONDS PEAK_KIB" to the file
- * descriptor named by its first argument: the raw wait status, the wall time
- * and the child's peak resident set (its reaped helpers included). A child
+/* Runs a command as its child and writes "STATUS SECONDS PEAK_KIB CPU_SECONDS"
+ * to the file descriptor named by its first argument: the raw wait status, the
+ * wall time, the child's peak resident set and its processor time, user and
+ * system (its reaped helpers included in both). A child
  * counts the pages of the process that forked it, so a Python parent waiting
  * for a command itself would report its own memory; forked from this small
  * process, the floor stays near a megabyte. */
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
       return 71;
     }
   }
-  dprintf(report, "%d %.6f %ld\n", status, Seconds() - start, usage.ru_maxrss);
+  const double cpu = (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec / 1e6 +
+                     (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec / 1e6;
+  dprintf(report, "%d %.6f %ld %.6f\n", status, Seconds() - start, usage.ru_maxrss, cpu);
   return 0;
 }

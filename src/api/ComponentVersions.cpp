@@ -1,4 +1,3 @@
-#include <gsf/gsf-utils.h>
 #include <libxml/parser.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -7,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/ado/providers/jet_excel/biff/GsfVersion.h"
 #include "zelvik/Version.h"
 
 namespace zelvik {
@@ -56,8 +56,7 @@ std::vector<ComponentVersion> ComponentVersions() {
   return {
       {"libxml2", LibXml2Version()},
       {"SQLite", sqlite3_libversion()},
-      {"libgsf", std::to_string(libgsf_major_version) + "." + std::to_string(libgsf_minor_version) +
-                     "." + std::to_string(libgsf_micro_version)},
+      {"libgsf", ado::excel::biff::GsfVersion()},
       {"libzip", zip_libzip_version()},
       {"libmdb", std::string(ZELVIK_LIBMDB_VERSION) + " (as built, in the Access file reader)"},
       {"unixODBC", UnixOdbcVersion()},

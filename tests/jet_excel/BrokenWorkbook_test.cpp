@@ -4,6 +4,7 @@
 
 #include "WorkbookTestSupport.h"
 #include "support/ReadFile.h"
+#include "support/Testdata.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::test {
@@ -23,6 +24,7 @@ std::string OpenFailure(const std::filesystem::path& path) {
 }
 
 TEST(BrokenWorkbooks, FailOpenWithTheReason) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("broken");
   struct Case {
     const char* file;
     const char* reason;
@@ -46,6 +48,7 @@ TEST(BrokenWorkbooks, FailOpenWithTheReason) {
 }
 
 TEST(BrokenWorkbooks, TruncatedCopiesOfARealWorkbookFail) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xlsx/datasets.xlsx");
   const std::string bytes = ReadFile(Testdata("xlsx/datasets.xlsx"));
   ASSERT_GT(bytes.size(), 1000u);
   TempDir dir;
@@ -58,6 +61,7 @@ TEST(BrokenWorkbooks, TruncatedCopiesOfARealWorkbookFail) {
 }
 
 TEST(BrokenWorkbooks, CorruptedEntriesFailOrReadButNeverCrash) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xlsx/datasets.xlsx");
   const std::string bytes = ReadFile(Testdata("xlsx/datasets.xlsx"));
   TempDir dir;
   int failed = 0;

@@ -2,6 +2,9 @@
 // cached formula results, rich text, empty texts, 1904 dates, damage.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+
 #include "WorkbookTestSupport.h"
 #include "zelvik/Error.h"
 
@@ -53,6 +56,59 @@ TEST(CraftedXlsx, CellTypesAndCachedValues) {
   EXPECT_DOUBLE_EQ(dates.rows[0][0].ToDouble(), 43832.5);
   EXPECT_DOUBLE_EQ(dates.rows[1][0].ToDouble(), 43831);
   EXPECT_TRUE(dates.rows[2][0].IsNull());
+}
+
+// Every number reads to the double nearest its decimal text, as from_chars
+// reads it, whether or not it takes the quick way for short decimals.
+TEST(CraftedXlsx, NumbersReadAsFromCharsReadsThem) {
+  const std::vector<std::string> kNumbers = {"0",
+                                             "-0",
+                                             "7",
+                                             "00012.50",
+                                             "-3.25",
+                                             "0.1",
+                                             "0.1428571428571428",
+                                             "1234567.891",
+                                             "123456789012345",
+                                             "900719925474099",
+                                             "9007199254740993",
+                                             "18014398509481985",
+                                             "0.30000000000000004",
+                                             "1.0000000000000000000001",
+                                             "0.0000000000000000000001",
+                                             "12345678901234567890",
+                                             "1e5",
+                                             "-2.5E-3",
+                                             "1.",
+                                             " 42 ",
+                                             "+8"};
+  std::vector<std::string> numbers = kNumbers;
+  for (int i = 1; i <= 3000; i += 7) {  // short decimals of every length of fraction
+    numbers.push_back(std::to_string(i / 1000) + "." + std::to_string(1000 + i % 1000).substr(1));
+    numbers.push_back("0." + std::string(static_cast<size_t>(i % 19), '0') + std::to_string(i));
+  }
+  std::string rows = "<row r=\"1\">" + Inline("A1", "n") + "</row>";
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const std::string r = std::to_string(i + 2);
+    rows.append("<row r=\"").append(r).append("\"><c r=\"A").append(r).append("\"><v>");
+    rows.append(numbers[i]).append("</v></c></row>");
+  }
+  TempDir dir;
+  const ResultSet result = OpenWorkbook(WritePackage(dir, "numbers.xlsx", OneSheetPackage(rows)))
+                               ->Execute("SELECT [n] FROM [Data$]", {});
+  ASSERT_EQ(result.rows.size(), numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    SCOPED_TRACE(numbers[i]);
+    std::string_view text = numbers[i];
+    while (text.front() == ' ') text.remove_prefix(1);
+    while (text.back() == ' ') text.remove_suffix(1);
+    if (text.front() == '+') text.remove_prefix(1);
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const double read = result.rows[i][0].ToDouble();
+    EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected))
+        << read << " vs " << expected;
+  }
 }
 
 TEST(CraftedXlsx, DatesOfThe1904SystemReadAsDatesOfThe1900System) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkbookTestSupport.h"
+#include "support/Testdata.h"
 
 namespace zelvik::ado::excel::test {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 using zelvik::test::Testdata;
 
 TEST(SampleWorkbooks, RowCountsAndColumns) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xlsx");
   struct Case {
     const char* file;
     const char* table;
@@ -55,6 +57,7 @@ TEST(SampleWorkbooks, RowCountsAndColumns) {
 }
 
 TEST(SampleWorkbooks, ListsEveryWorksheetHiddenOnesIncludedButNoChartSheet) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xlsx");
   struct Case {
     const char* file;
     std::vector<std::string> tables;

@@ -287,12 +287,14 @@ class CountingSink : public WorkbookSink {
   void AddSheet(const SheetInfo&) override {}
   void AddDefinedName(const DefinedName&) override {}
   void BeginSheetCells(int) override {}
+  void SetMostCells(uint64_t) override {}
   void SetDimension(uint32_t, uint16_t) override {}
   void AddCell(uint32_t, uint16_t, const CellValue& value) override {
     ++cells;
     sum += value.kind == Kind::Text ? static_cast<double>(value.text.size()) : value.number;
   }
   void EndSheetCells() override {}
+  void DiscardSheetCells() override { ADD_FAILURE() << "the .xls reader read a sheet twice"; }
 };
 
 TEST_F(Crafted, SixtyFiveThousandRowsOfTwentyColumnsAreReadWhole) {

@@ -12,6 +12,7 @@
 #include "platform/ado/providers/jet_excel/biff/BiffReader.h"
 #include "platform/ado/providers/jet_excel/biff/CompoundFile.h"
 #include "support/TempDir.h"
+#include "support/Testdata.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::test {
@@ -31,8 +32,9 @@ const char* const kSamples[] = {
 constexpr unsigned kSeeds = 100;
 
 // Damage of three kinds: scattered bytes, a 16-bit field set to its maximum
-// (record lengths, counts, indexes), or a cut.
+// (record lengths, counts, indexes), or a cut. Nothing to damage in no bytes.
 std::vector<uint8_t> Corrupt(std::vector<uint8_t> bytes, std::mt19937& random) {
+  if (bytes.empty()) return bytes;
   std::uniform_int_distribution<size_t> position(0, bytes.size() - 1);
   switch (random() % 3) {
     case 0:
@@ -70,6 +72,7 @@ void ExpectReadOrRefused(const std::string& path, Outcomes& outcomes) {
 }
 
 TEST(BiffReaderDamage, CorruptedWorkbookStreamsNeverCrash) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
   zelvik::test::TempDir temp;
   Outcomes outcomes;
   for (const char* sample : kSamples) {
@@ -89,12 +92,14 @@ TEST(BiffReaderDamage, CorruptedWorkbookStreamsNeverCrash) {
 }
 
 TEST(BiffReaderDamage, CorruptedFilesNeverCrash) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
   zelvik::test::TempDir temp;
   Outcomes outcomes;
   for (const char* sample : kSamples) {
     SCOPED_TRACE(sample);
     std::ifstream in(Testdata(sample), std::ios::binary);
     std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(file.empty()) << "cannot read " << sample;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
       std::mt19937 random(1000 + seed);
       std::vector<uint8_t> corrupted = Corrupt(file, random);

@@ -13,6 +13,7 @@
 #include "XlrdReference.h"
 #include "platform/ado/providers/jet_excel/biff/BiffReader.h"
 #include "support/TempDir.h"
+#include "support/Testdata.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::test {
@@ -126,7 +127,10 @@ void ExpectSameAsXlrd(const std::string& relative, const std::string& encoding =
 
 class SameAsXlrd : public testing::TestWithParam<const char*> {};
 
-TEST_P(SameAsXlrd, SheetsValuesAndNames) { ExpectSameAsXlrd(std::string("xls/") + GetParam()); }
+TEST_P(SameAsXlrd, SheetsValuesAndNames) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
+  ExpectSameAsXlrd(std::string("xls/") + GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Workbooks, SameAsXlrd,
@@ -158,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A BIFF5 file without a CODEPAGE record is Windows-1252 text; xlrd needs
 // telling so.
 TEST(BiffReaderFiles, NoCodePageReadsAsWindows1252) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
   ExpectSameAsXlrd("xls/Test_git_issue_231_NoCodePage.xls", "cp1252");
 }
 
@@ -167,6 +172,7 @@ struct SheetCase {
 };
 
 TEST(BiffReaderFiles, SheetNamesKindsAndVisibility) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
   using K = SheetInfo::Kind;
   const std::vector<SheetCase> cases = {
       {"xls/BlankSheetTypes.xls",
@@ -209,6 +215,7 @@ TEST(BiffReaderFiles, SheetNamesKindsAndVisibility) {
 // What xlrd does not report: the used range that includes formatted blank
 // cells, text in code pages, the 1904 shift and the cells' formats.
 TEST(BiffReaderFiles, DimensionsTextAndDates) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
   RecordingSink blankHeader = Read("xls/Test_BlankHeader.xls");
   EXPECT_EQ(blankHeader.sheets[0].dimension, std::make_pair(87u, uint16_t{5}));  // to F88
   EXPECT_EQ(blankHeader.sheets[0].Find(0, 0), nullptr);                          // row 1 is empty
@@ -248,6 +255,7 @@ TEST(BiffReaderFiles, DimensionsTextAndDates) {
 }
 
 TEST(BiffReaderFiles, UnreadableFilesFailWithTheReason) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("broken");
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"xls/as3xls_BIFF2.xls", "this workbook format (BIFF2/3/4) is not supported"},
       {"xls/as3xls_BIFF3.xls", "this workbook format (BIFF2/3/4) is not supported"},

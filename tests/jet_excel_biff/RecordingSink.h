@@ -62,6 +62,7 @@ class RecordingSink : public WorkbookSink {
     sheets[sheet].begun = true;
     anyCells_ = true;
   }
+  void SetMostCells(uint64_t) override {}
   void SetDimension(uint32_t lastRow, uint16_t lastColumn) override {
     if (current_ < 0) {
       faults.push_back("SetDimension outside a sheet");
@@ -83,6 +84,14 @@ class RecordingSink : public WorkbookSink {
     }
     cells.push_back({row, column, value.kind, value.format, value.number, std::string(value.text),
                      value.sharedString});
+  }
+  void DiscardSheetCells() override {
+    if (current_ < 0) {
+      faults.push_back("DiscardSheetCells outside a sheet");
+      return;
+    }
+    sheets[current_].cells.clear();
+    sheets[current_].dimension.reset();
   }
   void EndSheetCells() override {
     if (current_ < 0) {

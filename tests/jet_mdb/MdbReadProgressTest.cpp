@@ -14,7 +14,7 @@
 #include "platform/ado/providers/jet_mdb/ReaderProcess.h"
 #include "platform/ado/providers/jet_mdb/ReaderProgram.h"
 #include "platform/text/SqlText.h"
-#include "support/TempDir.h"
+#include "support/Testdata.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::test {
@@ -48,9 +48,7 @@ void PrintTo(const TableCase& c, std::ostream* out) { *out << c.file << " " << c
 // Every test here but the last reads files of the shared test data.
 class MdbReadProgressListener : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const std::string why = MdbTestdataMissing(); !why.empty()) GTEST_SKIP() << why;
-  }
+  void SetUp() override { ZELVIK_SKIP_WITHOUT_TESTDATA("mdb"); }
 };
 
 class MdbReadProgress : public MdbReadProgressListener,

@@ -16,7 +16,7 @@
 
 namespace zelvik::test {
 
-std::string MdbTestdataMissing() { return TestdataMissing("mdb"); }
+std::string MdbTestdataMissing() { return MissingTestdata("mdb"); }
 
 std::unique_ptr<ado::ProviderSession> OpenMdb(const std::string& path) {
   return ado::OpenMdbSession(

@@ -41,15 +41,4 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
   return file;
 }
 
-std::filesystem::path Testdata(const std::string& relative) {
-  return std::filesystem::path(ZELVIK_TESTDATA_DIR) / relative;
-}
-
-std::string TestdataMissing(const std::string& relative) {
-  const std::filesystem::path path = Testdata(relative);
-  if (std::filesystem::exists(path)) return {};
-  return "the shared test data " + path.string() +
-         " is absent (set ZELVIK_TESTDATA_DIR to the shared testdata folder)";
-}
-
 }  // namespace zelvik::test

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/Testdata.h"
+
 namespace zelvik::test {
 
 // A fresh directory under the build tree's test-tmp, removed at the end.
@@ -27,11 +29,5 @@ class TempDir {
   explicit TempDir(const std::filesystem::path& base);
   std::filesystem::path path_;
 };
-
-// The path of a file of the shared test data, e.g. Testdata("mdb/nwind.mdb").
-std::filesystem::path Testdata(const std::string& relative);
-// Why Testdata(relative), which a user's clone lacks, cannot be used here;
-// empty when it can.
-std::string TestdataMissing(const std::string& relative);
 
 }  // namespace zelvik::test

@@ -14,7 +14,7 @@
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SqliteFile.h"
-#include "support/TempDir.h"
+#include "support/Testdata.h"
 #include "tools/zelvik/ProgressLine.h"
 
 namespace zelvik::tool {
@@ -130,9 +130,7 @@ TEST_F(ProgressLineTest, TerminalSeesOneLineReplacedInPlaceAndClearedAtTheEnd) {
 // A long read of an Access table shows how far it has got on the line of
 // the table being checked.
 TEST_F(ProgressLineTest, AccessTableReadShowsHowFarItHasGot) {
-  if (const std::string why = test::TestdataMissing("mdb/nwind.mdb"); !why.empty()) {
-    GTEST_SKIP() << why;
-  }
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
   dir_.Write("access/ETLConfig.xml",
              "<ETL><fact OuterSourcetable=\"Order Details\"><field caltype=\"\" "
              "outersource=\"Quantity\" sourcetype=\"INT\" isnull=\"0\" length=\"\"/></fact></ETL>");

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "platform/jet/CountStatement.h"
 #include "platform/jet/JetCriteriaCheck.h"
 #include "platform/jet/JetModule.h"
 #include "platform/jet/JetSchema.h"
@@ -61,17 +61,9 @@ struct JetDatabase::State {
   // table that knows how many rows it has answers SELECT COUNT(*) FROM a
   // quoted (once bracketed) name at once, as SQLite does for its own tables.
   std::optional<ado::ResultSet> CountWithoutScan(const std::string& sql) const {
-    static const std::regex kCountAll(
-        R"(\s*SELECT\s+(COUNT\s*\(\s*\*\s*\))\s+FROM\s+("(?:[^"]|"")+")\s*;?\s*)",
-        std::regex::icase);
-    std::smatch match;
-    if (!std::regex_match(sql, match, kCountAll)) return std::nullopt;
-    const std::string written = match[2];
-    std::string name;
-    for (size_t i = 1; i < written.size(); ++i) {
-      if (written[i] == '"') ++i;  // a doubled quote stands for one; the last closes
-      if (i < written.size()) name += written[i];
-    }
+    const std::optional<CountStatement> count = ParseCountStatement(sql);
+    if (!count) return std::nullopt;
+    const std::string& name = count->table;
     // Views are temporary: SQLite finds a view before a table of its name.
     if (loweredViewNames.contains(text::Lowered(name))) return std::nullopt;
     const auto found = tablesByName.find(name);
@@ -80,7 +72,7 @@ struct JetDatabase::State {
     if (rows < 0) return std::nullopt;
     ado::ResultSet result;
     result.rows.push_back({IntegerValue(rows, ado::adEmpty)});
-    result.columns.push_back(ComputedColumnInfo(match[1], result.rows, 0));
+    result.columns.push_back(ComputedColumnInfo(count->count, result.rows, 0));
     return result;
   }
 

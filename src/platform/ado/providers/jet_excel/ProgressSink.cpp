@@ -46,6 +46,14 @@ void ProgressSink::EndSheetCells() {
   if (rows_ > 0) Report(rows_);
 }
 
+// The sheet is read again from its start.
+void ProgressSink::DiscardSheetCells() {
+  target_.DiscardSheetCells();
+  rows_ = 0;
+  nextReport_ = kRowsBetweenReportsUnsized;
+  Report(0);
+}
+
 void ProgressSink::Report(int64_t done) {
   Progress step;
   step.item = sheet_;

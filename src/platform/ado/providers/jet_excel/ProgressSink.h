@@ -19,9 +19,11 @@ class ProgressSink : public WorkbookSink {
   void AddSheet(const SheetInfo& sheet) override;
   void AddDefinedName(const DefinedName& name) override { target_.AddDefinedName(name); }
   void BeginSheetCells(int sheet) override;
+  void SetMostCells(uint64_t cells) override { target_.SetMostCells(cells); }
   void SetDimension(uint32_t lastRow, uint16_t lastColumn) override;
   void AddCell(uint32_t row, uint16_t column, const CellValue& value) override;
   void EndSheetCells() override;
+  void DiscardSheetCells() override;
 
  private:
   void Report(int64_t done);

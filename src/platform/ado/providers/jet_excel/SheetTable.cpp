@@ -61,19 +61,23 @@ bool MayEqualFolded(std::string_view text, std::string_view wanted) {
 
 class SheetTable::Cursor : public jet::TableCursor {
  public:
-  Cursor(const SheetTable& table, const jet::ScanFilter& filter)
-      : table_(table), sheet_(table.model_->sheets[table.range_.sheet]) {
+  Cursor(const SheetTable& table, const jet::ScanFilter& filter) : table_(table) {
     row_ = table.range_.firstDataRow - 1;
+    walks_.reserve(table.cells_.size());
+    for (const SheetColumn* cells : table.cells_) walks_.emplace_back(cells);
     for (const jet::ScanFilter::Condition& condition : filter.conditions) {
       if (condition.column < 0 || condition.column >= table.range_.columnCount) continue;
       const ColumnType type = table.types_[condition.column];
       const bool text = type == ColumnType::Text || type == ColumnType::Memo;
       // A number in a column SQLite declares as text could still equal a text.
       if (condition.test == jet::ScanFilter::Test::EqualsText && !text) continue;
-      const uint16_t sheetColumn =
-          static_cast<uint16_t>(table.range_.firstColumn + condition.column);
-      Condition kept{sheetColumn, {}, {}, {}, true, condition.test, condition.text, {}};
-      if (sheetColumn < sheet_.columns.size()) kept.kinds = sheet_.columns[sheetColumn].Kinds();
+      Condition kept{ColumnWalk(table.cells_[condition.column]),
+                     {},
+                     {},
+                     true,
+                     condition.test,
+                     condition.text,
+                     {}};
       for (size_t kind = 0; kind < kKinds; ++kind) {
         const bool holds = HoldsValue(static_cast<CellKind>(kind), type);
         kept.passes[kind] = condition.test == jet::ScanFilter::Test::IsNull ? !holds : holds;
@@ -110,11 +114,11 @@ class SheetTable::Cursor : public jet::TableCursor {
   int64_t RowNumber() const override { return row_ - table_.range_.firstDataRow; }
 
   jet::Cell Value(int column) override {
-    const uint16_t sheetColumn = static_cast<uint16_t>(table_.range_.firstColumn + column);
-    const CellKind kind = sheet_.Kind(row_, sheetColumn);
+    ColumnWalk& walk = walks_[column];
+    const CellKind kind = walk.Kind(row_);
     const ColumnType type = table_.types_[column];
     if (!HoldsValue(kind, type)) return jet::Cell::Null();
-    const CellSlot slot = sheet_.Slot(row_, sheetColumn);
+    const CellSlot slot = walk.Slot(row_);
     switch (type) {
       case ColumnType::Boolean:
         return jet::Cell::Integer(slot.number != 0 ? 1 : 0);
@@ -132,8 +136,7 @@ class SheetTable::Cursor : public jet::TableCursor {
   enum class Verdict : uint8_t { Unknown, MayEqual, Differs };
 
   struct Condition {
-    uint16_t column;
-    std::span<const CellKind> kinds;  // as the column stores them; empty after
+    ColumnWalk walk;
     std::array<bool, kKinds> passes;  // by kind: whether a row may be kept
     // The fewer of the passing and the failing kinds, for looking at many
     // rows at once: a row passes when its kind is among them (or is not).
@@ -155,19 +158,30 @@ class SheetTable::Cursor : public jet::TableCursor {
   }
 
   // The first row from `row` on (`end` when none) whose cell's kind lets
-  // `condition` keep it.
-  static uint32_t Candidate(const Condition& condition, uint32_t row, uint32_t end) {
-    const uint32_t stored = static_cast<uint32_t>(std::min<size_t>(end, condition.kinds.size()));
-    row = FirstPassing(condition, row, stored);
-    return row < stored || (row < end && condition.passes[static_cast<size_t>(CellKind::Empty)])
-               ? row
-               : end;
+  // `condition` keep it. Rows between the column's runs are empty.
+  static uint32_t Candidate(Condition& condition, uint32_t row, uint32_t end) {
+    const bool emptyPasses = condition.passes[static_cast<size_t>(CellKind::Empty)];
+    for (const CellRun* run = condition.walk.RunFor(row); row < end;
+         run = condition.walk.NextRun()) {
+      if (run == nullptr) return emptyPasses ? row : end;
+      if (row < run->firstRow) {
+        if (emptyPasses) return row;
+        row = run->firstRow;
+        if (row >= end) break;
+      }
+      const uint32_t stop = std::min(end, run->EndRow()) - run->firstRow;
+      const uint32_t at = FirstPassing(condition, run->kinds, row - run->firstRow, stop);
+      if (at < stop) return run->firstRow + at;
+      row = run->firstRow + stop;
+    }
+    return end;
   }
 
   // Most rows fail a null test, so kinds are looked at 16 at a time.
-  static uint32_t FirstPassing(const Condition& condition, uint32_t row, uint32_t stored) {
+  static uint32_t FirstPassing(const Condition& condition, const CellKind* run, uint32_t row,
+                               uint32_t stored) {
     using Block = uint8_t __attribute__((vector_size(16)));
-    const auto* kinds = reinterpret_cast<const uint8_t*>(condition.kinds.data());
+    const auto* kinds = reinterpret_cast<const uint8_t*>(run);
     std::array<Block, kKinds> tested{};
     const size_t count = condition.testedKinds.size();
     for (size_t i = 0; i < count; ++i) tested[i] = Block{} + condition.testedKinds[i];
@@ -189,10 +203,10 @@ class SheetTable::Cursor : public jet::TableCursor {
 
   bool Keeps(uint32_t row) {
     for (Condition& condition : conditions_) {
-      const CellKind kind = row < condition.kinds.size() ? condition.kinds[row] : CellKind::Empty;
+      const CellKind kind = condition.walk.Kind(row);
       if (!condition.passes[static_cast<size_t>(kind)]) return false;
       if (condition.test == jet::ScanFilter::Test::EqualsText &&
-          !MayEqual(condition, static_cast<uint32_t>(sheet_.Slot(row, condition.column).text))) {
+          !MayEqual(condition, static_cast<uint32_t>(condition.walk.Slot(row).text))) {
         return false;
       }
     }
@@ -213,8 +227,8 @@ class SheetTable::Cursor : public jet::TableCursor {
   }
 
   const SheetTable& table_;
-  const SheetData& sheet_;
   uint32_t row_;
+  std::vector<ColumnWalk> walks_;  // by table column, for the values asked for
   std::vector<Condition> conditions_;
   bool unmatchable_ = false;  // a condition that no row can meet
 };
@@ -223,7 +237,9 @@ SheetTable::SheetTable(std::shared_ptr<const WorkbookModel> model, std::string n
                        TableRange range)
     : model_(std::move(model)), name_(std::move(name)), range_(range) {
   std::vector<std::string> names = ColumnNames(*model_, range_);
+  const SheetData& sheet = model_->sheets[range_.sheet];
   for (uint16_t i = 0; i < range_.columnCount; ++i) {
+    cells_.push_back(sheet.Column(static_cast<uint16_t>(range_.firstColumn + i)));
     types_.push_back(GuessColumnType(*model_, range_, i));
     columns_.push_back(Describe(std::move(names[i]), types_.back()));
   }

@@ -35,6 +35,7 @@ class SheetTable : public jet::Table {
   TableRange range_;
   std::vector<ado::ColumnInfo> columns_;
   std::vector<ColumnType> types_;
+  std::vector<const SheetColumn*> cells_;  // by table column; null for one without cells
 };
 
 // The same table under another name: a sheet answers to its listed name

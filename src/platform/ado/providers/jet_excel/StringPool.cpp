@@ -1,67 +1,94 @@
 #include "platform/ado/providers/jet_excel/StringPool.h"
 
 #include <cstring>
-#include <functional>
 #include <limits>
+#include <random>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel {
 namespace {
 
-constexpr size_t kChunkSize = size_t{1} << 20;
+// What indexing one text takes beside its bytes: its view, its hash entry
+// and slots, its place by shared number.
+constexpr uint64_t kPerText = 48;
+
+// Most texts are short: compared here rather than by a call to memcmp.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace
-
-std::string_view StringPool::Store(std::string_view text) {
-  // Never a null pointer: readers of an empty text must still see a text.
-  if (text.empty()) return std::string_view("");
-  if (chunks_.empty() || chunkSize_ - chunkUsed_ < text.size()) {
-    const size_t size = std::max(kChunkSize, text.size());
-    // Not zeroed: only the bytes written are ever read, and untouched pages stay free.
-    chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    chunkSize_ = size;
-    chunkUsed_ = 0;
-  }
-  char* place = chunks_.back().get() + chunkUsed_;
-  std::memcpy(place, text.data(), text.size());
-  chunkUsed_ += text.size();
-  return {place, text.size()};
-}
 
 uint32_t StringPool::Add(std::string_view text) {
   if (texts_.size() >= kUnseen - 1) {
     throw Error(errc::OutOfMemory, "the workbook holds too many distinct texts", "Workbook");
   }
-  texts_.push_back(Store(text));
+  if (text.size() > maxTextLength_) ThrowTooLarge("one of its texts", maxTextLength_);
+  bytes_ += text.size() + kPerText;
+  if (bytes_ > maxBytes_) ThrowTooLarge("its texts", maxBytes_);
+  texts_.push_back(arena_.Keep(text));
   if (text.size() >= lengths_.size()) lengths_.resize(text.size() + 1);
   lengths_[text.size()] = true;
   return static_cast<uint32_t>(texts_.size() - 1);
 }
 
+// Short texts are hashed a word at a time (most are a few bytes); the
+// mixing is that of a splitmix step.
+uint64_t StringPool::Hash(std::string_view text) const {
+  const auto mix = [](uint64_t h) {
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9u;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBu;
+    return h ^ (h >> 31);
+  };
+  uint64_t h = key_ ^ (text.size() * 0x9E3779B97F4A7C15u);
+  const char* p = text.data();
+  size_t left = text.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    h = mix(h ^ word);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, left);
+  return mix(h ^ tail);
+}
+
 void StringPool::Grow() {
-  std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+  if (slots_.empty()) key_ = std::random_device{}() | uint64_t{std::random_device{}()} << 32;
+  std::vector<uint64_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
   const size_t mask = slots.size() - 1;
-  for (uint32_t position = 0; position < hashed_.size(); ++position) {
-    size_t at = hashed_[position].hash & mask;
+  for (const HashedText& hashed : hashed_) {
+    size_t at = hashed.hash & mask;
     while (slots[at] != 0) at = (at + 1) & mask;
-    slots[at] = position + 1;
+    slots[at] = (hashed.hash & 0xFFFFFFFF00000000u) | (hashed.index + uint64_t{1});
   }
   slots_ = std::move(slots);
 }
 
 uint32_t StringPool::Intern(std::string_view text) {
   if ((hashed_.size() + 1) * 2 > slots_.size()) Grow();
-  const size_t hash = std::hash<std::string_view>{}(text);
+  const uint64_t hash = Hash(text);
+  const uint64_t tag = hash & 0xFFFFFFFF00000000u;
   const size_t mask = slots_.size() - 1;
   size_t at = hash & mask;
   for (; slots_[at] != 0; at = (at + 1) & mask) {
-    const HashedText& hashed = hashed_[slots_[at] - 1];
-    if (hashed.hash == hash && texts_[hashed.index] == text) return hashed.index;
+    const uint64_t slot = slots_[at];
+    if ((slot & 0xFFFFFFFF00000000u) != tag) continue;
+    const auto index = static_cast<uint32_t>(slot - 1);
+    if (SameText(texts_[index], text)) return index;
   }
   const uint32_t index = Add(text);
   hashed_.push_back({hash, index});
-  slots_[at] = static_cast<uint32_t>(hashed_.size());
+  slots_[at] = tag | (index + uint64_t{1});
   return index;
 }
 

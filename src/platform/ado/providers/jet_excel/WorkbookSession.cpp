@@ -11,7 +11,7 @@
 #include "platform/ado/providers/jet_excel/ProgressSink.h"
 #include "platform/ado/providers/jet_excel/SheetTable.h"
 #include "platform/ado/providers/jet_excel/TableNames.h"
-#include "platform/ado/providers/jet_excel/WorkbookModel.h"
+#include "platform/ado/providers/jet_excel/WorkbookBuilder.h"
 #include "platform/ado/providers/jet_excel/biff/BiffReader.h"
 #include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
 #include "platform/jet/JetDatabase.h"
@@ -52,7 +52,8 @@ FileFormat FormatOf(const std::string& path) {
 
 std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path) {
   auto model = std::make_shared<WorkbookModel>();
-  WorkbookBuilder builder(*model);
+  const WorkbookLimits limits;
+  WorkbookBuilder builder(*model, limits);
   ProgressSink reporting(builder);
   WorkbookSink& sink = Settings::Process().HasProgressCallback()
                            ? static_cast<WorkbookSink&>(reporting)
@@ -60,7 +61,7 @@ std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path) {
   try {
     switch (FormatOf(path)) {
       case FileFormat::Zip:
-        ReadXlsxWorkbook(path, sink);
+        ReadXlsxWorkbook(path, sink, limits);
         break;
       case FileFormat::Compound:
         ReadBiffWorkbook(path, sink);

@@ -49,10 +49,17 @@ class WorkbookSink {
   virtual void AddSheet(const SheetInfo& sheet) = 0;
   virtual void AddDefinedName(const DefinedName& name) = 0;
   virtual void BeginSheetCells(int sheet) = 0;
+  // At most this many cells follow for the sheet, when the reader can tell
+  // before they come (so that a used range far larger than what the file
+  // could fill is not laid out up front).
+  virtual void SetMostCells(uint64_t cells) = 0;
   // The sheet's used range as the file records it (dimension), when it does.
   virtual void SetDimension(uint32_t lastRow, uint16_t lastColumn) = 0;
   virtual void AddCell(uint32_t row, uint16_t column, const CellValue& value) = 0;
   virtual void EndSheetCells() = 0;
+  // Forgets the used range and cells given since BeginSheetCells, when the
+  // reader reads the sheet again from its start.
+  virtual void DiscardSheetCells() = 0;
 };
 
 }  // namespace zelvik::ado::excel

@@ -38,6 +38,7 @@ void ReadWorkbook(const std::string& path, WorkbookSink& sink) {
     const biff::SheetSurvey& survey = surveys[i];
     sink.BeginSheetCells(static_cast<int>(i));
     if (HasCells(sheet.info.kind)) {
+      sink.SetMostCells(survey.cells);
       if (survey.hasRange) sink.SetDimension(survey.lastRow, survey.lastColumn);
       biff::ReadSheetCells(globals, stream, sheet.offset, survey, sink);
     }

@@ -1,9 +1,5 @@
 #include "platform/ado/providers/jet_excel/biff/CompoundFile.h"
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-input.h>
 #include <strings.h>
 
 #include <array>
@@ -11,6 +7,7 @@
 #include <memory>
 
 #include "platform/ado/providers/jet_excel/biff/BiffError.h"
+#include "platform/ado/providers/jet_excel/biff/GsfLibrary.h"
 #include "platform/ado/providers/jet_excel/biff/RecordIds.h"
 
 namespace zelvik::ado::excel::biff {
@@ -19,7 +16,7 @@ namespace {
 
 struct GObjectUnref {
   void operator()(void* object) const {
-    if (object != nullptr) g_object_unref(object);
+    if (object != nullptr) Gsf().objectUnref(object);
   }
 };
 using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
@@ -27,7 +24,7 @@ using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
 
 std::string TakeMessage(GError* error, const char* fallback) {
   std::string message = error != nullptr && error->message != nullptr ? error->message : fallback;
-  if (error != nullptr) g_error_free(error);
+  if (error != nullptr) Gsf().errorFree(error);
   return message;
 }
 
@@ -42,11 +39,12 @@ bool StartsWithOldBof(const std::string& path) {
 
 // Stream names compare without regard to case in a compound file.
 InputPtr FindChild(GsfInfile* root, const char* name) {
-  int count = gsf_infile_num_children(root);
+  const GsfLibrary& gsf = Gsf();
+  int count = gsf.infileNumChildren(root);
   for (int i = 0; i < count; ++i) {
-    const char* childName = gsf_infile_name_by_index(root, i);
+    const char* childName = gsf.infileNameByIndex(root, i);
     if (childName != nullptr && strcasecmp(childName, name) == 0) {
-      return InputPtr(gsf_infile_child_by_index(root, i));
+      return InputPtr(gsf.infileChildByIndex(root, i));
     }
   }
   return nullptr;
@@ -58,13 +56,13 @@ class QuietCompoundFileWarnings {
  public:
   QuietCompoundFileWarnings() {
     for (size_t i = 0; i < kDomains.size(); ++i) {
-      handlers_[i] = g_log_set_handler(
+      handlers_[i] = Gsf().logSetHandler(
           kDomains[i], static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
           [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     }
   }
   ~QuietCompoundFileWarnings() {
-    for (size_t i = 0; i < kDomains.size(); ++i) g_log_remove_handler(kDomains[i], handlers_[i]);
+    for (size_t i = 0; i < kDomains.size(); ++i) Gsf().logRemoveHandler(kDomains[i], handlers_[i]);
   }
   QuietCompoundFileWarnings(const QuietCompoundFileWarnings&) = delete;
   QuietCompoundFileWarnings& operator=(const QuietCompoundFileWarnings&) = delete;
@@ -77,14 +75,15 @@ class QuietCompoundFileWarnings {
 }  // namespace
 
 std::vector<uint8_t> ReadWorkbookStream(const std::string& path) {
+  const GsfLibrary& gsf = Gsf();
   QuietCompoundFileWarnings quiet;
   GError* error = nullptr;
-  InputPtr input(gsf_input_stdio_new(path.c_str(), &error));
+  InputPtr input(gsf.inputStdioNew(path.c_str(), &error));
   if (!input) ThrowUnreadable("cannot open the file: " + TakeMessage(error, "unknown error"));
 
-  InfilePtr root(gsf_infile_msole_new(input.get(), &error));
+  InfilePtr root(gsf.infileMsoleNew(input.get(), &error));
   if (!root) {
-    if (error != nullptr) g_error_free(error);
+    if (error != nullptr) gsf.errorFree(error);
     if (StartsWithOldBof(path)) {
       ThrowUnreadable("this workbook format (BIFF2/3/4) is not supported");
     }
@@ -100,10 +99,10 @@ std::vector<uint8_t> ReadWorkbookStream(const std::string& path) {
     ThrowUnreadable("the file is not a workbook (its compound document holds no workbook stream)");
   }
 
-  gsf_off_t size = gsf_input_size(stream.get());
+  gsf_off_t size = gsf.inputSize(stream.get());
   if (size < 0) ThrowDamaged("the workbook stream has no size");
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (size > 0 && gsf_input_read(stream.get(), bytes.size(), bytes.data()) == nullptr) {
+  if (size > 0 && gsf.inputRead(stream.get(), bytes.size(), bytes.data()) == nullptr) {
     ThrowDamaged("the workbook stream cannot be read to its end");
   }
   return bytes;

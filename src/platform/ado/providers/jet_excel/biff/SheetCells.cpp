@@ -290,6 +290,7 @@ SheetSurvey SurveySheet(std::span<const uint8_t> stream, uint32_t offset, int bi
     if (any && key <= previous) survey.ordered = false;
     previous = static_cast<uint64_t>(row) << 32 | last;
     any = true;
+    survey.cells += last - first + 1;
     extend(row, last);
   };
   ForEachSheetRecord(stream, offset, [&](const Record& record, RecordStream&) {

@@ -15,6 +15,7 @@ struct SheetSurvey {
   bool hasRange = false;
   uint32_t lastRow = 0;     // used range: DIMENSIONS joined with every cell record,
   uint16_t lastColumn = 0;  // formatted blanks included
+  uint64_t cells = 0;       // value cells, at most (a cell may be stored twice)
 };
 
 SheetSurvey SurveySheet(std::span<const uint8_t> stream, uint32_t offset, int biff);

@@ -39,13 +39,13 @@ std::string RelationshipsPart(std::string_view sourcePart) {
   return std::string(folder) + "_rels/" + std::string(sourcePart.substr(folder.size())) + ".rels";
 }
 
-std::vector<Relationship> ReadRelationships(const ZipPackage& package,
-                                            std::string_view sourcePart) {
+std::vector<Relationship> ReadRelationships(const ZipPackage& package, std::string_view sourcePart,
+                                            const WorkbookLimits& limits) {
   std::vector<Relationship> relationships;
   const std::string part = RelationshipsPart(sourcePart);
   if (!package.Has(part)) return relationships;
   RelationshipsHandler handler(sourcePart, relationships);
-  ParseXmlPart(package, part, handler);
+  ParseXmlPart(package, part, handler, limits.describingPartBytes);
   return relationships;
 }
 

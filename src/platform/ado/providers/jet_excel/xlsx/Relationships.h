@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -17,7 +18,8 @@ struct Relationship {
 
 // The relationships of `sourcePart` ("" for the package itself), from its
 // .rels part; empty when that part does not exist.
-std::vector<Relationship> ReadRelationships(const ZipPackage& package, std::string_view sourcePart);
+std::vector<Relationship> ReadRelationships(const ZipPackage& package, std::string_view sourcePart,
+                                            const WorkbookLimits& limits);
 
 // The name of the .rels part that holds `sourcePart`'s relationships.
 std::string RelationshipsPart(std::string_view sourcePart);

@@ -7,7 +7,8 @@ namespace {
 
 class SharedStringsHandler : public XmlHandler {
  public:
-  explicit SharedStringsHandler(SharedStrings& out) : out_(out) {}
+  SharedStringsHandler(SharedStrings& out, uint64_t longestText)
+      : out_(out), longestText_(longestText) {}
 
   void StartElement(std::string_view name, const XmlAttributes&) override {
     if (name == "si") {
@@ -32,20 +33,32 @@ class SharedStringsHandler : public XmlHandler {
   }
 
   void Text(std::string_view text) override {
-    if (inText_) item_ += text;
+    if (!inText_) return;
+    if (text.size() > longestText_ - item_.size()) {
+      ThrowTooLarge("one of its shared texts", longestText_);
+    }
+    item_ += text;
   }
 
  private:
   SharedStrings& out_;
+  uint64_t longestText_;
   std::string item_;
   bool inItem_ = false, inPhonetic_ = false, inText_ = false;
 };
 
 }  // namespace
 
-SharedStrings ReadSharedStrings(const ZipPackage& package, const std::string& partName) {
-  SharedStrings strings;
-  SharedStringsHandler handler(strings);
+void SharedStrings::Append(std::string_view text) {
+  bytes_ += text.size() + sizeof(std::string_view);
+  if (bytes_ > mostBytes_) ThrowTooLarge("its shared texts", mostBytes_);
+  texts_.push_back(arena_.Keep(text));
+}
+
+SharedStrings ReadSharedStrings(const ZipPackage& package, const std::string& partName,
+                                const WorkbookLimits& limits) {
+  SharedStrings strings(limits.textBytes);
+  SharedStringsHandler handler(strings, limits.textLength);
   ParseXmlPart(package, partName, handler);
   return strings;
 }

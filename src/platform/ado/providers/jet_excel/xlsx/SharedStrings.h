@@ -5,29 +5,30 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/providers/jet_excel/TextArena.h"
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
 namespace zelvik::ado::excel::xlsx {
 
 // The shared string table: each item's text, rich-text runs joined and
-// phonetic guides left out.
+// phonetic guides left out; what the table takes is bounded.
 class SharedStrings {
  public:
-  size_t Size() const { return ends_.size(); }
-  std::string_view At(size_t index) const {
-    const size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(begin, ends_[index] - begin);
-  }
-  void Append(std::string_view text) {
-    text_ += text;
-    ends_.push_back(text_.size());
-  }
+  explicit SharedStrings(uint64_t mostBytes = UINT64_MAX) : mostBytes_(mostBytes) {}
+
+  size_t Size() const { return texts_.size(); }
+  std::string_view At(size_t index) const { return texts_[index]; }
+  void Append(std::string_view text);
 
  private:
-  std::string text_;
-  std::vector<size_t> ends_;
+  TextArena arena_;
+  std::vector<std::string_view> texts_;
+  uint64_t bytes_ = 0;
+  uint64_t mostBytes_;
 };
 
-SharedStrings ReadSharedStrings(const ZipPackage& package, const std::string& partName);
+SharedStrings ReadSharedStrings(const ZipPackage& package, const std::string& partName,
+                                const WorkbookLimits& limits);
 
 }  // namespace zelvik::ado::excel::xlsx

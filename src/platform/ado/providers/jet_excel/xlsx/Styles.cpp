@@ -51,9 +51,10 @@ CellValue::Format FormatOf(int formatId, const std::string* code) {
 }
 
 std::vector<CellValue::Format> ReadCellFormats(const ZipPackage& package,
-                                               const std::string& partName) {
+                                               const std::string& partName,
+                                               const WorkbookLimits& limits) {
   StylesHandler handler;
-  ParseXmlPart(package, partName, handler);
+  ParseXmlPart(package, partName, handler, limits.describingPartBytes);
   std::vector<CellValue::Format> formats;
   formats.reserve(handler.formatIds.size());
   for (int id : handler.formatIds) {

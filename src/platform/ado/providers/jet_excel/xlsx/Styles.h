@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/WorkbookSink.h"
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
@@ -11,7 +12,8 @@ namespace zelvik::ado::excel::xlsx {
 // What each cell format (the cell's s attribute indexes cellXfs) shows a
 // number as: a date, currency or a plain number.
 std::vector<CellValue::Format> ReadCellFormats(const ZipPackage& package,
-                                               const std::string& partName);
+                                               const std::string& partName,
+                                               const WorkbookLimits& limits);
 
 // The kind of a number format: built-in ids first, then the format code the
 // file stores for it.

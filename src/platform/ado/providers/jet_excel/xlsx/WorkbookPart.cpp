@@ -53,10 +53,11 @@ class WorkbookHandler : public XmlHandler {
 
 }  // namespace
 
-WorkbookPart ReadWorkbookPart(const ZipPackage& package, const std::string& partName) {
+WorkbookPart ReadWorkbookPart(const ZipPackage& package, const std::string& partName,
+                              const WorkbookLimits& limits) {
   WorkbookPart workbook;
   WorkbookHandler handler(workbook);
-  ParseXmlPart(package, partName, handler);
+  ParseXmlPart(package, partName, handler, limits.describingPartBytes);
   return workbook;
 }
 

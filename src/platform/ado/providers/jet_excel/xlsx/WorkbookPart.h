@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -25,6 +26,7 @@ struct WorkbookPart {
   std::vector<Name> names;
 };
 
-WorkbookPart ReadWorkbookPart(const ZipPackage& package, const std::string& partName);
+WorkbookPart ReadWorkbookPart(const ZipPackage& package, const std::string& partName,
+                              const WorkbookLimits& limits);
 
 }  // namespace zelvik::ado::excel::xlsx

@@ -1,9 +1,13 @@
 #include "platform/ado/providers/jet_excel/xlsx/WorksheetPart.h"
 
 #include <charconv>
+#include <iterator>
+#include <type_traits>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/xlsx/CellReference.h"
 #include "platform/ado/providers/jet_excel/xlsx/XmlPart.h"
+#include "platform/ado/providers/jet_excel/xlsx/XmlScannerImpl.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -25,10 +29,49 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// Most numbers in a sheet are short decimals: digits, perhaps a point and
+// more digits, at most 2^53 and 22 places. A double holds both the digits
+// and the power of ten exactly, so one division rounds the value correctly,
+// as from_chars rounds it; anything else goes to from_chars.
+bool ParseShortDecimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // Up to this, ten times the digits and one more digit stay below 2^53.
+  constexpr uint64_t kRoom = ((uint64_t{1} << 53) - 10) / 10;
+  constexpr size_t kMostPlaces = std::size(kPowers) - 1;
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  uint64_t digits = 0;
+  const size_t wholeStart = i;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (digits > kRoom) return false;
+    digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+  }
+  if (i == wholeStart) return false;
+  size_t places = 0;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      if (digits > kRoom || places == kMostPlaces) return false;
+      digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+      ++places;
+    }
+    if (places == 0) return false;
+  }
+  if (i != text.size()) return false;
+  value = static_cast<double>(digits) / kPowers[places];
+  if (negative) value = -value;
+  return true;
+}
+
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value) {
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if constexpr (std::is_same_v<Number, double>) {
+    if (ParseShortDecimal(text, value)) return true;
+  }
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
@@ -56,12 +99,15 @@ CellType TypeOf(std::string_view t) {
   return CellType::Number;
 }
 
-class WorksheetHandler : public XmlHandler {
+class WorksheetHandler final : public XmlHandler {
  public:
   WorksheetHandler(std::string_view part, const CellContext& context, WorkbookSink& sink)
       : part_(part), context_(context), sink_(sink) {}
 
-  void StartElement(std::string_view name, const XmlAttributes& attributes) override {
+  // The scanner calls these directly, millions of times: the choice by name
+  // is made in its loop, the work for a cell out of it.
+  [[gnu::always_inline]] void StartElement(std::string_view name,
+                                           const XmlAttributes& attributes) override {
     if (name == "v") {
       if (inCell_) {
         inValue_ = true;
@@ -85,7 +131,7 @@ class WorksheetHandler : public XmlHandler {
     }
   }
 
-  void EndElement(std::string_view name) override {
+  [[gnu::always_inline]] void EndElement(std::string_view name) override {
     if (name == "v") {
       inValue_ = false;
     } else if (name == "c") {
@@ -99,11 +145,11 @@ class WorksheetHandler : public XmlHandler {
     }
   }
 
-  void Text(std::string_view text) override {
+  [[gnu::always_inline]] void Text(std::string_view text) override {
     if (inValue_) {
-      value_ += text;
+      Append(value_, text);
     } else if (inInlineText_) {
-      inline_ += text;
+      Append(inline_, text);
     }
   }
 
@@ -111,6 +157,13 @@ class WorksheetHandler : public XmlHandler {
   [[noreturn]] void Fail(const std::string& why) const {
     throw Error(errc::DataAccess,
                 "the workbook is damaged: in '" + std::string(part_) + "', " + why, "Workbook");
+  }
+
+  void Append(std::string& to, std::string_view text) const {
+    if (text.size() > context_.longestText - to.size()) {
+      ThrowTooLarge("one of its cells' texts", context_.longestText);
+    }
+    to += text;
   }
 
   std::string Where() const {
@@ -142,27 +195,36 @@ class WorksheetHandler : public XmlHandler {
     nextColumn_ = 0;
   }
 
-  void StartCell(const XmlAttributes& attributes) {
+  [[gnu::noinline]] void StartCell(const XmlAttributes& attributes) {
     inCell_ = true;
     hasValue_ = hasInline_ = false;
     value_.clear();
     inline_.clear();
     cellRow_ = row_;
-    if (auto r = attributes.Find("r")) {
-      const std::optional<CellReference> reference = ParseCellReference(*r);
-      if (!reference || !reference->row || !reference->column) {
+    // One pass for the three that matter, each the first of its name.
+    const std::string_view* r = nullptr;
+    const std::string_view* t = nullptr;
+    const std::string_view* s = nullptr;
+    for (const XmlAttribute& attribute : attributes.All()) {
+      if (attribute.localName.size() != 1) continue;
+      const std::string_view** slot = attribute.localName[0] == 'r'   ? &r
+                                      : attribute.localName[0] == 't' ? &t
+                                      : attribute.localName[0] == 's' ? &s
+                                                                      : nullptr;
+      if (slot != nullptr && *slot == nullptr) *slot = &attribute.value;
+    }
+    if (r != nullptr) {
+      if (!ParseCellPosition(*r, cellRow_, cellColumn_)) {
         Fail("a cell reference '" + std::string(*r) + "' is invalid");
       }
-      cellRow_ = *reference->row;
-      cellColumn_ = *reference->column;
     } else {
       if (nextColumn_ > kLastColumn) Fail("a row holds more cells than a sheet has columns");
       cellColumn_ = nextColumn_;
     }
     nextColumn_ = cellColumn_ + 1;
-    type_ = TypeOf(attributes.Find("t").value_or(""));
+    type_ = TypeOf(t != nullptr ? *t : std::string_view());
     format_ = CellValue::Format::General;
-    if (auto s = attributes.Find("s")) {
+    if (s != nullptr) {
       size_t index = 0;
       if (ParseNumber(*s, index) && index < context_.formats->size()) {
         format_ = (*context_.formats)[index];
@@ -170,16 +232,19 @@ class WorksheetHandler : public XmlHandler {
     }
   }
 
-  void EndCell() {
+  [[gnu::noinline]] void EndCell() {
     inCell_ = inValue_ = inInline_ = inInlineText_ = false;
     CellValue value;
     switch (type_) {
-      case CellType::Number:
-        if (!hasValue_ || Trimmed(value_).empty()) return;
-        if (!ParseNumber(value_, value.number)) Fail(Where() + " holds no number");
+      case CellType::Number: {
+        if (!hasValue_) return;
+        const std::string_view number = Trimmed(value_);
+        if (number.empty()) return;
+        if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
         value.format = format_;
         if (format_ == CellValue::Format::Date && context_.date1904) value.number += k1904Offset;
         break;
+      }
       case CellType::Shared: {
         if (!hasValue_) return;
         uint32_t index = 0;
@@ -283,6 +348,29 @@ std::optional<double> ParseIsoDate(std::string_view text) {
 
 void ReadWorksheetPart(const ZipPackage& package, const std::string& partName,
                        const CellContext& context, WorkbookSink& sink) {
+  // The shortest cell with a value: <c><v>1</v></c>.
+  constexpr uint64_t kShortestCell = 15;
+  // Parts this large inflate on a second thread while the scanner reads.
+  constexpr uint64_t kInflatedAhead = uint64_t{8} << 20;
+  const uint64_t mostBytes = package.MostBytes(partName);
+  if (context.parser != SheetParser::Libxml) {
+    sink.SetMostCells(mostBytes / kShortestCell);
+    bool scanned = false;
+    {
+      WorksheetHandler handler(partName, context, sink);
+      const std::unique_ptr<PartReader> part = package.Open(partName, mostBytes >= kInflatedAhead);
+      scan::Scanner<WorksheetHandler> scanner(handler);
+      scanned = scanner.Run([&](size_t carry) { return part->Next(carry); });
+    }
+    if (scanned) return;
+    if (context.parser == SheetParser::ScannerOnly) {
+      throw Error(errc::DataAccess,
+                  "the part '" + partName + "' holds XML that the scanner leaves to libxml2",
+                  "Workbook");
+    }
+    sink.DiscardSheetCells();
+  }
+  sink.SetMostCells(mostBytes / kShortestCell);
   WorksheetHandler handler(partName, context, sink);
   ParseXmlPart(package, partName, handler);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ado/providers/jet_excel/WorkbookSink.h"
 #include "platform/ado/providers/jet_excel/xlsx/SharedStrings.h"
+#include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -14,11 +15,14 @@ struct CellContext {
   const SharedStrings* strings = nullptr;
   const std::vector<CellValue::Format>* formats = nullptr;  // by cell format index
   bool date1904 = false;
+  uint64_t longestText = UINT64_MAX;  // a cell's value or inline text
+  SheetParser parser = SheetParser::Scanner;
 };
 
 // Streams one worksheet part's dimension and cells into the sink (between
 // the caller's BeginSheetCells and EndSheetCells). Cells without a value are
-// left out; a formula cell gives its cached value.
+// left out; a formula cell gives its cached value. Where the scanner hands
+// over to libxml2, the sink is told to forget the cells it had so far.
 void ReadWorksheetPart(const ZipPackage& package, const std::string& partName,
                        const CellContext& context, WorkbookSink& sink);
 

@@ -28,8 +28,8 @@ SheetInfo::Kind KindOf(const Relationship& relationship) {
   return SheetInfo::Kind::Other;
 }
 
-std::string WorkbookPartName(const xlsx::ZipPackage& package) {
-  for (const Relationship& relationship : xlsx::ReadRelationships(package, "")) {
+std::string WorkbookPartName(const xlsx::ZipPackage& package, const WorkbookLimits& limits) {
+  for (const Relationship& relationship : xlsx::ReadRelationships(package, "", limits)) {
     if (xlsx::IsOfType(relationship, "officeDocument") && !relationship.external) {
       return relationship.target;
     }
@@ -53,16 +53,18 @@ const Relationship* FindByType(const std::vector<Relationship>& relationships,
   return nullptr;
 }
 
-void ReadPackage(const std::string& path, WorkbookSink& sink) {
+void ReadPackage(const std::string& path, WorkbookSink& sink, const WorkbookLimits& limits,
+                 SheetParser parser) {
   const xlsx::ZipPackage package(path);
-  const std::string workbookName = WorkbookPartName(package);
+  const std::string workbookName = WorkbookPartName(package, limits);
   if (!package.Has(workbookName)) Fail("it holds no workbook part ('" + workbookName + "')");
-  const xlsx::WorkbookPart workbook = xlsx::ReadWorkbookPart(package, workbookName);
+  const xlsx::WorkbookPart workbook = xlsx::ReadWorkbookPart(package, workbookName, limits);
   const std::string relationshipsName = xlsx::RelationshipsPart(workbookName);
   if (!package.Has(relationshipsName)) {
     Fail("the workbook's relationships part '" + relationshipsName + "' is missing");
   }
-  const std::vector<Relationship> relationships = xlsx::ReadRelationships(package, workbookName);
+  const std::vector<Relationship> relationships =
+      xlsx::ReadRelationships(package, workbookName, limits);
 
   struct Part {
     SheetInfo::Kind kind;
@@ -88,11 +90,15 @@ void ReadPackage(const std::string& path, WorkbookSink& sink) {
 
   xlsx::SharedStrings strings;
   if (const Relationship* shared = FindByType(relationships, "sharedStrings")) {
-    if (package.Has(shared->target)) strings = xlsx::ReadSharedStrings(package, shared->target);
+    if (package.Has(shared->target)) {
+      strings = xlsx::ReadSharedStrings(package, shared->target, limits);
+    }
   }
   std::vector<CellValue::Format> formats;
   if (const Relationship* styles = FindByType(relationships, "styles")) {
-    if (package.Has(styles->target)) formats = xlsx::ReadCellFormats(package, styles->target);
+    if (package.Has(styles->target)) {
+      formats = xlsx::ReadCellFormats(package, styles->target, limits);
+    }
   }
 
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -114,7 +120,7 @@ void ReadPackage(const std::string& path, WorkbookSink& sink) {
     if (xlsx::ReadNameRange(defined.formula, sheetNames, name)) sink.AddDefinedName(name);
   }
 
-  const xlsx::CellContext context{&strings, &formats, workbook.date1904};
+  const xlsx::CellContext context{&strings, &formats, workbook.date1904, limits.textLength, parser};
   for (size_t i = 0; i < parts.size(); ++i) {
     sink.BeginSheetCells(static_cast<int>(i));
     if (!parts[i].name.empty()) xlsx::ReadWorksheetPart(package, parts[i].name, context, sink);
@@ -124,9 +130,10 @@ void ReadPackage(const std::string& path, WorkbookSink& sink) {
 
 }  // namespace
 
-void ReadXlsxWorkbook(const std::string& path, WorkbookSink& sink) {
+void ReadXlsxWorkbook(const std::string& path, WorkbookSink& sink, const WorkbookLimits& limits,
+                      SheetParser parser) {
   try {
-    ReadPackage(path, sink);
+    ReadPackage(path, sink, limits, parser);
   } catch (const Error& error) {
     const std::string prefix = "cannot read the workbook '" + path + "'";
     if (error.Description().starts_with(prefix)) throw;

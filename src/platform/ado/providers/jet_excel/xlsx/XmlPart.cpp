@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -16,6 +19,7 @@ namespace {
 
 struct ParseState {
   XmlHandler* handler = nullptr;
+  std::vector<XmlAttribute> attributes;
   xmlParserCtxtPtr context = nullptr;
   std::exception_ptr failure;
   bool doctype = false;
@@ -43,8 +47,16 @@ void Guarded(void* user, Call call) {
 void OnStart(void* user, const xmlChar* localName, const xmlChar*, const xmlChar*, int,
              const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
   Guarded(user, [&](XmlHandler& handler) {
-    handler.StartElement(reinterpret_cast<const char*>(localName),
-                         XmlAttributes(attributes, attributeCount));
+    // libxml2 gives five pointers an attribute: local name, prefix, URI, value, its end.
+    std::vector<XmlAttribute>& all = StateOf(user).attributes;
+    all.clear();
+    for (int i = 0; i < attributeCount; ++i) {
+      const xmlChar** attribute = attributes + 5 * static_cast<std::ptrdiff_t>(i);
+      all.push_back({reinterpret_cast<const char*>(attribute[0]),
+                     std::string_view(reinterpret_cast<const char*>(attribute[3]),
+                                      static_cast<size_t>(attribute[4] - attribute[3]))});
+    }
+    handler.StartElement(reinterpret_cast<const char*>(localName), XmlAttributes(all));
   });
 }
 
@@ -84,20 +96,11 @@ void OnError(void* user, xmlError* error) {
               "the workbook is damaged: the part '" + std::string(part) + "' " + why, "Workbook");
 }
 
-}  // namespace
+using Feed = std::function<void(const char* data, size_t size)>;
 
-std::optional<std::string_view> XmlAttributes::Find(std::string_view localName) const {
-  for (int i = 0; i < count_; ++i) {
-    const unsigned char** attribute = raw_ + 5 * static_cast<std::ptrdiff_t>(i);
-    if (localName == reinterpret_cast<const char*>(attribute[0])) {
-      return std::string_view(reinterpret_cast<const char*>(attribute[3]),
-                              static_cast<size_t>(attribute[4] - attribute[3]));
-    }
-  }
-  return std::nullopt;
-}
-
-void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler) {
+// Parses what `produce` hands to the feed it is given.
+void Parse(std::string_view partName, XmlHandler& handler, uint64_t mostBytes,
+           const std::function<void(const Feed&)>& produce) {
   xmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   sax.initialized = XML_SAX2_MAGIC;
@@ -118,8 +121,11 @@ void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandl
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
 
   bool stopped = false;
+  uint64_t fed = 0;
   const auto feed = [&](const char* data, size_t size) {
     if (stopped) return;
+    fed += size;
+    if (fed > mostBytes) ThrowTooLarge("its part '" + std::string(partName) + "'", mostBytes);
     while (size > 0) {
       const int piece = static_cast<int>(std::min<size_t>(size, 1 << 20));
       if (xmlParseChunk(context.get(), data, piece, 0) != 0 || state.failure || state.doctype) {
@@ -130,7 +136,7 @@ void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandl
       size -= piece;
     }
   };
-  package.Read(partName, feed);
+  produce(feed);
   if (!stopped) xmlParseChunk(context.get(), nullptr, 0, 1);
 
   if (state.failure) std::rethrow_exception(state.failure);
@@ -139,6 +145,18 @@ void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandl
     Fail(partName, "is no well-formed XML: " +
                        (state.firstError.empty() ? std::string("parse error") : state.firstError));
   }
+}
+
+}  // namespace
+
+void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler,
+                  uint64_t mostBytes) {
+  Parse(partName, handler, mostBytes, [&](const Feed& feed) { package.Read(partName, feed); });
+}
+
+void ParseXml(std::string_view document, std::string_view name, XmlHandler& handler) {
+  Parse(name, handler, UINT64_MAX,
+        [&](const Feed& feed) { feed(document.data(), document.size()); });
 }
 
 }  // namespace zelvik::ado::excel::xlsx

@@ -1,22 +1,34 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
 namespace zelvik::ado::excel::xlsx {
 
-// The attributes of one element, by local name: prefixes are ignored, since
-// writers differ in the prefixes they bind (ns:id for r:id).
+struct XmlAttribute {
+  std::string_view localName;
+  std::string_view value;  // entities and character references replaced
+};
+
+// The attributes of one element in document order, by local name: prefixes
+// are ignored, since writers differ in the prefixes they bind (ns:id for r:id).
 class XmlAttributes {
  public:
-  XmlAttributes(const unsigned char** raw, int count) : raw_(raw), count_(count) {}
-  std::optional<std::string_view> Find(std::string_view localName) const;
+  explicit XmlAttributes(std::span<const XmlAttribute> all) : all_(all) {}
+  std::span<const XmlAttribute> All() const { return all_; }
+  // The first attribute of that local name.
+  std::optional<std::string_view> Find(std::string_view localName) const {
+    for (const XmlAttribute& attribute : all_) {
+      if (attribute.localName == localName) return attribute.value;
+    }
+    return std::nullopt;
+  }
 
  private:
-  const unsigned char** raw_;  // libxml2's five pointers per attribute
-  int count_;
+  std::span<const XmlAttribute> all_;
 };
 
 // Receives a part's elements by local name while it streams. A handler may
@@ -32,7 +44,12 @@ class XmlHandler {
 
 // Streams the part through a SAX parser without holding it in memory. A
 // document type declaration is refused, so no entity can expand; a part
-// that is no well-formed XML fails with an Error naming it.
-void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler);
+// that is no well-formed XML fails with an Error naming it, and one that
+// inflates to more than `mostBytes` fails as too large.
+void ParseXmlPart(const ZipPackage& package, std::string_view partName, XmlHandler& handler,
+                  uint64_t mostBytes = UINT64_MAX);
+
+// The same over a document in memory, `name` standing for the part.
+void ParseXml(std::string_view document, std::string_view name, XmlHandler& handler);
 
 }  // namespace zelvik::ado::excel::xlsx

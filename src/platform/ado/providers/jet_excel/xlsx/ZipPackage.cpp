@@ -1,5 +1,6 @@
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/text/LetterCase.h"
@@ -51,25 +52,35 @@ std::optional<zip_uint64_t> ZipPackage::Find(std::string_view partName) const {
 
 bool ZipPackage::Has(std::string_view partName) const { return Find(partName).has_value(); }
 
-void ZipPackage::Read(std::string_view partName,
-                      const std::function<void(const char* data, size_t size)>& consume) const {
+uint64_t ZipPackage::MostBytes(std::string_view partName) const {
+  // Deflate makes at most 258 bytes of every two bits it reads.
+  constexpr uint64_t kMostInflation = 1032;
+  const std::optional<zip_uint64_t> index = Find(partName);
+  zip_stat_t stat;
+  if (!index || zip_stat_index(zip_, *index, 0, &stat) != 0) return 0;
+  uint64_t most = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : UINT64_MAX;
+  if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && (stat.valid & ZIP_STAT_COMP_METHOD) != 0) {
+    const uint64_t compressed = std::min<uint64_t>(stat.comp_size, UINT64_MAX / kMostInflation - 1);
+    most = std::min(
+        most, stat.comp_method == ZIP_CM_STORE ? compressed : (compressed + 1) * kMostInflation);
+  }
+  return most;
+}
+
+std::unique_ptr<PartReader> ZipPackage::Open(std::string_view partName, bool ahead) const {
   const std::optional<zip_uint64_t> index = Find(partName);
   if (!index) Fail(path_, "the part '" + std::string(partName) + "' is missing");
-  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip_, *index, 0),
-                                                          &zip_fclose);
-  if (!file) {
-    Fail(path_,
-         "the part '" + std::string(partName) + "' cannot be opened (" + zip_strerror(zip_) + ")");
-  }
-  char buffer[64 * 1024];
-  for (;;) {
-    const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      Fail(path_, "the part '" + std::string(partName) + "' is damaged (" +
-                      zip_file_strerror(file.get()) + ")");
-    }
-    if (got == 0) break;
-    consume(buffer, static_cast<size_t>(got));
+  return std::make_unique<PartReader>(
+      zip_, *index,
+      "cannot read the workbook '" + path_ + "': the part '" + std::string(partName) + "'", ahead);
+}
+
+void ZipPackage::Read(std::string_view partName,
+                      const std::function<void(const char* data, size_t size)>& consume) const {
+  const std::unique_ptr<PartReader> part = Open(partName, false);
+  for (PartPiece piece; !piece.last;) {
+    piece = part->Next();
+    if (!piece.bytes.empty()) consume(piece.bytes.data(), piece.bytes.size());
   }
 }
 

@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/ado/providers/jet_excel/xlsx/PartReader.h"
 
 namespace zelvik::ado::excel::xlsx {
 
@@ -24,10 +27,16 @@ class ZipPackage {
   // backslashes ("xl\workbook.xml") answers to its forward-slash name, as
   // some writers store them.
   bool Has(std::string_view partName) const;
+  // The most bytes the part can hold when inflated: what the archive says,
+  // and never more than deflate can make of its compressed bytes.
+  uint64_t MostBytes(std::string_view partName) const;
   // Hands the part's bytes to `consume` in chunks, never the whole part at
   // once. Fails when the part is missing or damaged (a bad checksum included).
   void Read(std::string_view partName,
             const std::function<void(const char* data, size_t size)>& consume) const;
+  // The part's bytes piece by piece, inflated ahead on a second thread when
+  // `ahead`; the package is not to be used otherwise until the reader goes.
+  std::unique_ptr<PartReader> Open(std::string_view partName, bool ahead) const;
 
  private:
   std::optional<zip_uint64_t> Find(std::string_view partName) const;
