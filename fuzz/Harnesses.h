@@ -27,5 +27,9 @@ void FuzzConfiguration(Input input);
 // A source description (the first byte picks the source type) turned into
 // the provider's connection string and parsed back.
 void FuzzSourceDescription(Input input);
+// An Access file's pages as the reader process walks them from bytes
+// alone: each table's definition chain, usage map, data pages, rows and the
+// memo or OLE values they could hold.
+void FuzzMdbPages(Input input);
 
 }  // namespace zelvik::fuzz

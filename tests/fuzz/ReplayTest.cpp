@@ -19,9 +19,10 @@ using Harness = void (*)(Input);
 // Each harness replays the files of tests/fuzz/<its name>/.
 const std::map<std::string, Harness>& HarnessesByName() {
   static const std::map<std::string, Harness> harnesses = {
-      {"FuzzConfiguration", &FuzzConfiguration},         {"FuzzSheetScanner", &FuzzSheetScanner},
-      {"FuzzSourceDescription", &FuzzSourceDescription}, {"FuzzSqliteFile", &FuzzSqliteFile},
-      {"FuzzWorkbookFile", &FuzzWorkbookFile},           {"FuzzXlsxPart", &FuzzXlsxPart},
+      {"FuzzConfiguration", &FuzzConfiguration}, {"FuzzMdbPages", &FuzzMdbPages},
+      {"FuzzSheetScanner", &FuzzSheetScanner},   {"FuzzSourceDescription", &FuzzSourceDescription},
+      {"FuzzSqliteFile", &FuzzSqliteFile},       {"FuzzWorkbookFile", &FuzzWorkbookFile},
+      {"FuzzXlsxPart", &FuzzXlsxPart},
   };
   return harnesses;
 }

@@ -195,7 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "SELECT * FROM [MSP_PROJECTS]",
                    "the table 'MSP_PROJECTS' cannot be read: a memo or OLE value of its column "
                    "'PROJ_PROP_AUTHOR' cannot be read: page 59, which holds it, is a page of kind "
-                   "0, not a long-value page"}));
+                   "0, not a long-value page"},
+        // The first record of an OLE value's chain, on page 53, names itself as the next.
+        DamageCase{
+            "long_value_chain_in_a_circle",
+            [](std::string& f) { SetBytes(f, 53 * kJet4Page + 20, std::string("\0\x35\0\0", 4)); },
+            "SELECT * FROM [MSP_PROJECTS]",
+            "its column 'RESERVED_BINARY_DATA' cannot be read: its page chain leads round "
+            "in a circle"}));
 
 }  // namespace
 }  // namespace zelvik::test

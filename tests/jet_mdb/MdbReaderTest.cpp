@@ -112,7 +112,7 @@ TEST_F(MdbReader, KilledReaderFailsTheNextQueryClearly) {
 }
 
 // Stand-ins for a reader that dies, talks nonsense or says nothing at the
-// first request.
+// first request, with or without progress notices before.
 TEST_F(MdbReader, BrokenReaderProgramsFailOpen) {
   ScopedSetting limit(Setting::ReaderTimeLimit, "1");
   TempDir dir;
@@ -131,6 +131,16 @@ TEST_F(MdbReader, BrokenReaderProgramsFailOpen) {
       {"head -c 5 <&3 >/dev/null; printf '\\013\\000\\000\\000\\015\\006\\000\\000\\000Orders' "
        ">&3; kill -SEGV $$",
        "the reader stopped: signal 11 (Segmentation fault) while reading the table 'Orders'"},
+      // Of a table of 2 pages, it claims to have read 5.
+      {"head -c 5 <&3 >/dev/null; printf "
+       "'\\016\\000\\000\\000\\016\\001\\000\\000\\000T\\005\\000\\000\\000\\002\\000\\000\\000' "
+       ">&3; exec sleep 5",
+       "no proper answer: the message holds an impossible read progress"},
+      // It reports progress without end and never answers.
+      {"head -c 5 <&3 >/dev/null; while printf "
+       "'\\016\\000\\000\\000\\016\\001\\000\\000\\000T\\001\\000\\000\\000\\002\\000\\000\\000'; "
+       "do :; done >&3",
+       "the reader stopped: it gave no answer within its time limit of 1 s and was ended"},
   };
   for (const Program& program : programs) {
     const auto path = dir.Write("reader.sh", "#!/bin/sh\n" + program.script + "\n");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "helper/LongValue.h"
 #include "helper/TablePages.h"
 
 namespace zelvik::ado::mdb {
@@ -154,6 +155,54 @@ TEST(DataPages, RowSlotsFollowTheOffsets) {
   EXPECT_EQ(third->start, 1900u);
   EXPECT_EQ(third->size, 50u);  // up to where the freed row began
   EXPECT_FALSE(RowSlotAt(page, kJet3, 3)) << "a row that would end before it starts";
+}
+
+// A long-value page whose rows are `records`, filling it from its end.
+std::string LongValuePage(const std::vector<std::string>& records) {
+  std::string page = DataPage(0, static_cast<uint16_t>(records.size()));
+  page.replace(4, 4, "LVAL");
+  size_t end = kJet3.pageSize;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const size_t start = end - records[i].size();
+    page.replace(start, records[i].size(), records[i]);
+    page[kJet3.rowCountOffset + 2 + 2 * i] = static_cast<char>(start);
+    page[kJet3.rowCountOffset + 3 + 2 * i] = static_cast<char>(start >> 8);
+    end = start;
+  }
+  return page;
+}
+
+// A memo on a chain of records: each names the page and row of the next.
+TEST(LongValues, ChainIsFollowedToItsLengthAndDamageIsNamed) {
+  const uint32_t second = (5 << 8) | 1;
+  const uint32_t first = 5 << 8;
+  const struct {
+    const char* name;
+    uint32_t length;
+    std::string next;  // after the first record
+    const char* value;
+    const char* damage;
+  } cases[] = {
+      {"chain", 7, Le32(0), "abcdefg", nullptr},
+      {"circle", 100, Le32(first), nullptr, "its page chain leads round in a circle"},
+      {"ends early", 100, Le32(0), nullptr, "its page chain ends early"},
+      {"longer than the file", 0x3FFFFFFF, Le32(0), nullptr,
+       "it claims 1073741823 bytes, more than the file holds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPages pages(8, {{5, LongValuePage({Le32(second) + "abcd", c.next + "efg"})}});
+    const std::string header = Le32(c.length) + Le32(first) + Le32(0);
+    try {
+      const std::string value = ReadLongValue(
+          pages, kJet3, reinterpret_cast<const unsigned char*>(header.data()), header.size());
+      ASSERT_NE(c.value, nullptr) << value.size() << " bytes read";
+      EXPECT_EQ(value, c.value);
+    } catch (const PageDamage& e) {
+      ASSERT_NE(c.damage, nullptr) << e.what();
+      EXPECT_EQ(std::string(e.what()), c.damage);
+    }
+  }
 }
 
 }  // namespace

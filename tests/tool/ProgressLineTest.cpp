@@ -14,6 +14,7 @@
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SqliteFile.h"
+#include "support/Testdata.h"
 #include "tools/zelvik/ProgressLine.h"
 
 namespace zelvik::tool {
@@ -91,14 +92,14 @@ class ProgressLineTest : public testing::Test {
     dir_.Write("system/ETLConfig.xml",
                "<ETL><fact OuterSourcetable=\"Orders\"/><fact OuterSourcetable=\"Gone\"/></ETL>");
   }
-  std::vector<std::string> Args(const std::string& command) const {
-    std::vector<std::string> args = {command,
-                                     "--source",
-                                     "S;Data Source=" + (dir_ / "source.db").string(),
-                                     "--type",
-                                     "1",
-                                     "--system-dir",
-                                     (dir_ / "system").string()};
+  // The command on the SQLite source of SetUp, or on `source` with the
+  // configuration in `system`.
+  std::vector<std::string> Args(const std::string& command, std::string source = "",
+                                std::string system = "") const {
+    if (source.empty()) source = (dir_ / "source.db").string();
+    if (system.empty()) system = (dir_ / "system").string();
+    std::vector<std::string> args = {
+        command, "--source", "S;Data Source=" + source, "--type", "1", "--system-dir", system};
     if (command == "check") {
       args.insert(args.end(),
                   {"--result", "Provider=SQLite;Data Source=" + (dir_ / "result.db").string()});
@@ -124,6 +125,27 @@ TEST_F(ProgressLineTest, TerminalSeesOneLineReplacedInPlaceAndClearedAtTheEnd) {
   // The check run's own texts go on the line too.
   const std::string shown = TerminalOutput(environment_.CommandPrefix(), Args("check"), dir_);
   EXPECT_NE(shown.find("\r\033[K<00034>\r\033[K<00035>\r\033[K"), std::string::npos) << shown;
+}
+
+// A long read of an Access table shows how far it has got on the line of
+// the table being checked.
+TEST_F(ProgressLineTest, AccessTableReadShowsHowFarItHasGot) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("mdb/nwind.mdb");
+  dir_.Write("access/ETLConfig.xml",
+             "<ETL><fact OuterSourcetable=\"Order Details\"><field caltype=\"\" "
+             "outersource=\"Quantity\" sourcetype=\"INT\" isnull=\"0\" length=\"\"/></fact></ETL>");
+  for (const char* command : {"check", "validate"}) {
+    SCOPED_TRACE(command);
+    const std::string shown = TerminalOutput(
+        environment_.CommandPrefix(),
+        Args(command, test::Testdata("mdb/nwind.mdb").string(), (dir_ / "access").string()), dir_);
+    for (const char* line : {"\r\033[Kchecking Order Details (1 of 1), read 0%\r\033[K",
+                             "\r\033[Kchecking Order Details (1 of 1), read 50%\r\033[K",
+                             "\r\033[Kchecking Order Details (1 of 1), read 100%\r\033[K"}) {
+      EXPECT_NE(shown.find(line), std::string::npos) << line << " not in " << shown;
+    }
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << shown;
+  }
 }
 
 TEST_F(ProgressLineTest, NothingWithQuietOrOnAPipe) {

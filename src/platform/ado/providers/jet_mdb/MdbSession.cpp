@@ -11,11 +11,15 @@
 #include "platform/ado/providers/jet_mdb/ReaderSettings.h"
 #include "platform/ado/providers/jet_mdb/SpareReader.h"
 #include "zelvik/Error.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::ado {
 namespace {
 
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
+
+// The reader reports how far its reads get only when someone listens.
+int32_t ReportsReads() { return Settings::Process().HasProgressCallback() ? 1 : 0; }
 
 // The host side stays thin: every request goes to the reader as it stands,
 // every reply comes back as a result or as the reader's own error.
@@ -45,6 +49,7 @@ class MdbSession : public ProviderSession {
     mdb::MessageWriter request(mdb::MessageKind::Execute);
     request.PutText(sql);
     request.PutVariants(parameters);
+    request.PutInt32(ReportsReads());
     return ReadResult(Exchange(request));
   }
 
@@ -52,6 +57,7 @@ class MdbSession : public ProviderSession {
     mdb::MessageWriter request(mdb::MessageKind::OpenSchema);
     request.PutInt32(schema);
     request.PutVariants(restrictions);
+    request.PutInt32(ReportsReads());
     return ReadResult(Exchange(request));
   }
 
@@ -105,7 +111,9 @@ class MdbSession : public ProviderSession {
 
   std::string Exchange(mdb::MessageWriter& request) {
     try {
-      return reader_->Exchange(request.Frame(), answerLimit_);
+      return reader_->Exchange(request.Frame(), answerLimit_, [](const Progress& step) {
+        Settings::Process().ReportProgress(step);
+      });
     } catch (const mdb::ProtocolError& e) {
       Unreadable(e.what());
     }

@@ -17,14 +17,15 @@
 namespace zelvik::ado::mdb {
 
 enum class MessageKind : uint8_t {
-  Open = 1,        // path
-  Execute = 2,     // sql, parameters
-  OpenSchema = 3,  // schema, restrictions
-  Reuse = 4,       // path: the next connection to the open file takes over
-  Opened = 10,     // nothing
-  Result = 11,     // result set
-  Failure = 12,    // error number, description
-  Reading = 13,    // table name: sent before the answer, as the reader starts on a table
+  Open = 1,           // path
+  Execute = 2,        // sql, parameters, whether to report read progress (0 or 1)
+  OpenSchema = 3,     // schema, restrictions, whether to report read progress (0 or 1)
+  Reuse = 4,          // path: the next connection to the open file takes over
+  Opened = 10,        // nothing
+  Result = 11,        // result set
+  Failure = 12,       // error number, description
+  Reading = 13,       // table name: sent before the answer, as the reader starts on a table
+  ReadProgress = 14,  // table name, pages read, pages in all: before the answer, when asked
 };
 
 // A message that does not decode: the peer is not what it should be.

@@ -39,6 +39,20 @@ std::string DescribeStatus(int status) {
   return "status " + std::to_string(status);
 }
 
+// A progress notice's step; fails with ProtocolError when its numbers make
+// no sense.
+Progress ReadProgressOf(MessageReader& notice) {
+  Progress step;
+  step.item = notice.GetText();
+  step.done = notice.GetInt32();
+  step.total = notice.GetInt32();
+  notice.ExpectEnd();
+  if (step.total <= 0 || step.done < 0 || step.done > step.total) {
+    throw ProtocolError("the message holds an impossible read progress");
+  }
+  return step;
+}
+
 }  // namespace
 
 ReaderProcess::ReaderProcess(const std::string& program, const std::string& timeLimit) {
@@ -165,7 +179,8 @@ std::string ReaderProcess::WhileReading() const {
   return reading_.empty() ? "" : " while reading the table '" + reading_ + "'";
 }
 
-std::string ReaderProcess::Exchange(const std::string& frame, std::chrono::seconds limit) {
+std::string ReaderProcess::Exchange(const std::string& frame, std::chrono::seconds limit,
+                                    const ProgressCallback& progress) {
   if (socket_ < 0) throw ProtocolError(stopped_.empty() ? "it is not running" : stopped_);
   reading_.clear();
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -174,8 +189,14 @@ std::string ReaderProcess::Exchange(const std::string& frame, std::chrono::secon
     SendFrame(socket_, frame);
     while (ReceiveMessage(socket_, reply, deadline)) {
       MessageReader message(reply);
-      if (message.Kind() != MessageKind::Reading) return reply;
-      reading_ = message.GetText();
+      if (message.Kind() == MessageKind::Reading) {
+        reading_ = message.GetText();
+      } else if (message.Kind() == MessageKind::ReadProgress) {
+        const Progress step = ReadProgressOf(message);
+        if (progress) progress(step);
+      } else {
+        return reply;
+      }
     }
   } catch (const NoAnswer&) {
     Kill();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "zelvik/Settings.h"
+
 namespace zelvik::ado::mdb {
 
 // The reader process of one connection: started by the constructor, ended
@@ -19,12 +21,14 @@ class ReaderProcess {
   ReaderProcess(const ReaderProcess&) = delete;
   ReaderProcess& operator=(const ReaderProcess&) = delete;
 
-  // Sends a framed request and returns the reply's body. When the process
-  // has stopped, sends something that is no message, or gives no answer
-  // within `limit`, it is ended and reaped, and this fails with a
-  // ProtocolError that says why ("signal 11 (...) while reading the table
-  // 'Orders'").
-  std::string Exchange(const std::string& frame, std::chrono::seconds limit);
+  // Sends a framed request and returns the reply's body. How far the
+  // reader says its reads have got goes to `progress` (which must not
+  // throw) on this thread, in pages of the table. When the process has
+  // stopped, sends something that is no message, or gives no answer within
+  // `limit`, it is ended and reaped, and this fails with a ProtocolError
+  // that says why ("signal 11 (...) while reading the table 'Orders'").
+  std::string Exchange(const std::string& frame, std::chrono::seconds limit,
+                       const ProgressCallback& progress = nullptr);
   // Ends the process after a reply that made no sense, and fails like
   // Exchange does.
   [[noreturn]] void Fail(const std::string& fault);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 namespace zelvik::ado::mdb {
 namespace {
@@ -27,10 +28,16 @@ std::string ReadLongValue(PageSource& pages, const PageFormat& format, const uns
                        std::min(length, fieldSize - kFieldHeader));
   }
   if (length == 0) return {};
+  // The stored bytes fit in the file, so a small file cannot make a large value.
+  if (length > uint64_t{pages.PageCount()} * format.pageSize) {
+    throw PageDamage("it claims " + std::to_string(length) + " bytes, more than the file holds");
+  }
   uint32_t pageRow = Get32(header + 4);
   std::string value;
+  std::unordered_set<uint32_t> read;
   do {
     if (pageRow == 0) throw PageDamage("its page chain ends early");
+    if (!read.insert(pageRow).second) throw PageDamage("its page chain leads round in a circle");
     const std::string_view record = LongValueRecord(pageRow, format, pages);
     if (lengthAndKind & kOnePage) return std::string(record.substr(0, length));
     // Each record of a chain starts with the page and row of the next one.

@@ -155,6 +155,7 @@ class MdbTable::Cursor : public jet::TableCursor {
       MdbPageSource pages(file_);
       pages_ = UsageMapPages(table_.usageMap_, file_.format, pages);
       listed_ = true;
+      progress_.Start(name_, pages_.size());
     }
     if (only_ != nullptr) {
       while (nextOnly_ < only_->size()) {
@@ -169,6 +170,7 @@ class MdbTable::Cursor : public jet::TableCursor {
     }
     for (;;) {
       if (row_ == rows_) {
+        progress_.Reached(next_);
         if (next_ == pages_.size()) return false;
         page_ = pages_[next_++];
         rows_ = CheckDataPage(LoadOwnPage(), file_.format, page_,
@@ -239,6 +241,7 @@ class MdbTable::Cursor : public jet::TableCursor {
   size_t row_ = 0;   // the next on page_
   const std::vector<RowPosition>* only_ = nullptr;
   size_t nextOnly_ = 0;
+  ScanProgress progress_;  // of a scan of the whole table
 };
 
 namespace {

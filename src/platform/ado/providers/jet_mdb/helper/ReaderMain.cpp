@@ -55,11 +55,13 @@ MessageWriter Handle(MessageReader& request, std::unique_ptr<MdbDatabase>& datab
   if (request.Kind() == MessageKind::Execute) {
     const std::string sql = request.GetText();
     const std::vector<Variant> parameters = request.GetVariants();
+    WantReadProgress(request.GetInt32() != 0);
     request.ExpectEnd();
     reply.PutResult(database->Execute(sql, parameters));
   } else if (request.Kind() == MessageKind::OpenSchema) {
     const int32_t schema = request.GetInt32();
     const std::vector<Variant> restrictions = request.GetVariants();
+    WantReadProgress(request.GetInt32() != 0);
     request.ExpectEnd();
     reply.PutResult(database->OpenSchema(schema, restrictions));
   } else {
