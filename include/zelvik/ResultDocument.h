@@ -30,7 +30,7 @@ class ZELVIK_API ResultDocument {
   ResultDocument();
   // The document a late-bound call handed back; fails with
   // errc::TypeMismatch when the object is no result document.
-  explicit ResultDocument(Ref<Object> document);
+  explicit ResultDocument(const Ref<Object>& document);
 
   // The records in document order, read by attribute position as the result
   // write reads them; fails with errc::SubscriptOutOfRange on a record that

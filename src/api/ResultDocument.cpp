@@ -9,7 +9,7 @@ ResultDocument::ResultDocument() : shared_(std::make_shared<Shared>()) {
   shared_->document->LoadXml("<root></root>");
 }
 
-ResultDocument::ResultDocument(Ref<Object> document) : shared_(std::make_shared<Shared>()) {
+ResultDocument::ResultDocument(const Ref<Object>& document) : shared_(std::make_shared<Shared>()) {
   shared_->document = RefCast<xml::Document>(document);
   if (!shared_->document) {
     throw Error(errc::TypeMismatch, "Type mismatch: not an XML document", "Zelvik");

@@ -165,9 +165,10 @@ TEST_F(ApiTest, ProgressReachesTheHostsListenerOnTheCallingThread) {
 
   std::vector<std::string> items;
   for (const Progress& step : steps) {
-    if (step.count > 0)
+    if (step.count > 0) {
       items.push_back(step.item + " " + std::to_string(step.index) + "/" +
                       std::to_string(step.count));
+    }
   }
   EXPECT_EQ(items, (std::vector<std::string>{"Orders 1/2", "Missing 2/2"}));
 }

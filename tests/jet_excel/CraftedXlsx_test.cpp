@@ -142,11 +142,12 @@ TEST(CraftedXlsx, ReopeningAChangedFileReadsItAgain) {
 TEST(CraftedXlsx, CellsReadTheSameWhateverUsedRangeTheSheetRecords) {
   std::string rows =
       "<row r=\"1\">" + Inline("A1", "a") + Inline("B1", "b") + Inline("C1", "c") + "</row>";
-  for (int r = 2; r <= 4; ++r) {
+  const auto dataRow = [](int r) {
     const std::string n = std::to_string(r);
-    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c>" +
-            Inline("B" + n, "t" + n) + "<c r=\"C" + n + "\"><v>" + n + "0</v></c></row>";
-  }
+    return "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c>" +
+           Inline("B" + n, "t" + n) + "<c r=\"C" + n + "\"><v>" + n + "0</v></c></row>";
+  };
+  for (int r = 2; r <= 4; ++r) rows += dataRow(r);
   struct Case {
     const char* what;
     std::string before, after;  // around the cells

@@ -190,8 +190,9 @@ TEST_F(CheckCommandTest, ResultDatabaseThatNeverOpensIsAnErrorAndJsonSaysWhy) {
 TEST_F(CheckCommandTest, ResultDatabaseAtTheFileSizeLimitFailsTheWrite) {
   ASSERT_EQ(Run(Args("text")).status, 1);
   std::string facts;
-  for (int i = 0; i < 400; ++i)
+  for (int i = 0; i < 400; ++i) {
     facts += "<fact OuterSourcetable=\"Missing" + std::to_string(i) + "\"/>";
+  }
   dir_.Write("system/ETLConfig.xml", "<ETL>" + facts + "</ETL>");
   // The shell counts the limit in 512-byte blocks: the file may not grow.
   const auto blocks = std::to_string(fs::file_size(ResultFile()) / 512);

@@ -56,6 +56,7 @@ std::string TerminalOutput(const std::string& environment, const std::vector<std
     const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, STDOUT_FILENO);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::string line = "exec env " + environment + " \"$0\" \"$@\"";

@@ -52,14 +52,17 @@ Options ParseOptions(Arguments args, std::span<const OptionSpec> specs) {
     names.emplace_back(specs[i].name);
     table.push_back({names.back().c_str(), specs[i].takesValue ? required_argument : no_argument,
                      nullptr, static_cast<int>(256 + i)});
-    if (specs[i].letter != 0)
-      letters += std::string(1, specs[i].letter) + (specs[i].takesValue ? ":" : "");
+    if (specs[i].letter != 0) {
+      letters += specs[i].letter;
+      if (specs[i].takesValue) letters += ':';
+    }
   }
   table.push_back({nullptr, 0, nullptr, 0});
 
   std::vector<std::string> words = {"zelvik"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
