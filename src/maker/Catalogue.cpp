@@ -68,5 +68,4 @@ std::string FillArguments(std::string_view text, const VariantArray& arguments) 
   return result;
 }
 
-
 }  // namespace zelvik::maker

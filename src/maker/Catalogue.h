@@ -28,5 +28,4 @@ class Catalogue {
 // does not hold stays as written.
 std::string FillArguments(std::string_view text, const VariantArray& arguments);
 
-
 }  // namespace zelvik::maker

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "zelvik/Settings.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedSetting.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik {
 namespace {

@@ -62,30 +62,30 @@ TEST_F(ValidateCommandTest, PrintsTheRecordsInEachFormatAndExitsWithTheVerdict) 
        "ErrInfo": "<00010>Gh\"ost<00011>",
        "Detail": "the source has 0 tables or queries named 'Gh\"ost', not one"}])json"));
   EXPECT_EQ(report["version"], "1.0.0");
-EXPECT_EQ(report["type"], 1);
-EXPECT_EQ(report["configuration"], (dir_ / "system/ETLConfig.xml").string());
-EXPECT_EQ(report["summary"]["facts"], 2);
-EXPECT_EQ(report["summary"]["columns"], 1);
-EXPECT_EQ(report["summary"]["records"], Json::parse(R"({"C": 1, "T": 1})"));
-EXPECT_GE(report["summary"]["seconds"].get<double>(), 0.0);
+  EXPECT_EQ(report["type"], 1);
+  EXPECT_EQ(report["configuration"], (dir_ / "system/ETLConfig.xml").string());
+  EXPECT_EQ(report["summary"]["facts"], 2);
+  EXPECT_EQ(report["summary"]["columns"], 1);
+  EXPECT_EQ(report["summary"]["records"], Json::parse(R"({"C": 1, "T": 1})"));
+  EXPECT_GE(report["summary"]["seconds"].get<double>(), 0.0);
 
-test::ToolRun text = RunTool(Args("text"), dir_, environment_);
-EXPECT_EQ(text.status, 1);
-EXPECT_EQ(text.out,
-          "[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
-          "    rows with a null or an empty text: 1, where the configuration forbids them "
-          "(isnull 0)\n"
-          "[T] Gh\"ost: <00010>Gh\"ost<00011>\n"
-          "    the source has 0 tables or queries named 'Gh\"ost', not one\n"
-          "verdict: False\n");
+  test::ToolRun text = RunTool(Args("text"), dir_, environment_);
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out,
+            "[C] Orders.Region: <S00099>Orders<00015>Region<00042>\n"
+            "    rows with a null or an empty text: 1, where the configuration forbids them "
+            "(isnull 0)\n"
+            "[T] Gh\"ost: <00010>Gh\"ost<00011>\n"
+            "    the source has 0 tables or queries named 'Gh\"ost', not one\n"
+            "verdict: False\n");
 
-test::ToolRun xml = RunTool(Args("xml"), dir_, environment_);
-EXPECT_EQ(xml.status, 1);
-auto document = MakeRef<xml::Document>();
-ASSERT_TRUE(document->LoadXml(xml.out)) << xml.out;
-EXPECT_EQ(test::Records(*document),
-          (std::vector<std::string>{"C||Orders|Region|<S00099>Orders<00015>Region<00042>",
-                                    "T||Gh\"ost||<00010>Gh\"ost<00011>"}));
+  test::ToolRun xml = RunTool(Args("xml"), dir_, environment_);
+  EXPECT_EQ(xml.status, 1);
+  auto document = MakeRef<xml::Document>();
+  ASSERT_TRUE(document->LoadXml(xml.out)) << xml.out;
+  EXPECT_EQ(test::Records(*document),
+            (std::vector<std::string>{"C||Orders|Region|<S00099>Orders<00015>Region<00042>",
+                                      "T||Gh\"ost||<00010>Gh\"ost<00011>"}));
 }
 
 TEST_F(ValidateCommandTest, MatchingSourceExitsZero) {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "zelvik/Settings.h"
 #include "zelvik/Error.h"
+#include "zelvik/Settings.h"
 
 namespace zelvik::ado::sqlserver {
 namespace {
