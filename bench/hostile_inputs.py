@@ -451,9 +451,16 @@ class Inputs:
             text = f"Source;Data Source={source}"
             return text + padding * ((size - len(text)) // len(padding))
 
-        yield Row("a 1 MiB source description (the path, then pieces the check ignores)",
-                  lambda: self.zelvik.validate(source, 1, self.orders_config,
-                                               source=long_description(1 << 20)), matches)
+        def from_file(size):
+            # One argument holds at most 128 KiB: a longer one comes from a file.
+            path = os.path.join(self.folder("description"), "source.txt")
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(long_description(size))
+            os.chmod(path, 0o600)
+            return self.zelvik.validate(source, 1, self.orders_config, source_file=path)
+
+        yield Row("a 1 MiB source description (the path, then pieces the check ignores), "
+                  "read by --source-file", lambda: from_file(1 << 20), matches)
         yield Row("a 128 KiB source description, the most one argument may hold",
                   lambda: self.zelvik.validate(source, 1, self.orders_config,
                                                source=long_description(131071)), matches)

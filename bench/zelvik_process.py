@@ -158,9 +158,13 @@ class Zelvik:
         usage = subprocess.run([self.tool, "--help"], capture_output=True, text=True).stdout
         self.has_check = "zelvik check" in usage
 
-    def validate(self, path, source_type, system_dir, source=None, **options):
-        source = source if source is not None else f"Source;Data Source={path}"
-        return self.run(["validate", "--source", source, "--type", str(source_type),
+    def validate(self, path, source_type, system_dir, source=None, source_file=None, **options):
+        """source_file names a file holding the source description instead."""
+        if source_file is not None:
+            given = ["--source-file", source_file]
+        else:
+            given = ["--source", source if source is not None else f"Source;Data Source={path}"]
+        return self.run(["validate"] + given + ["--type", str(source_type),
                          "--system-dir", system_dir, "--format", "json"], **options)
 
     def check(self, result, path, source_type, system_dir, **options):
