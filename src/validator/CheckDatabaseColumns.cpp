@@ -62,9 +62,10 @@ bool ValidateDataSource::CheckDatabaseColumns(const std::string& tableName, cons
     CheckContext_ = table + ", column " + Quoted(column.name);
     int32_t position = FindField(fields, column.key);
     if (position < 0) {
-      CreateErrorInfoNode("C", "", tableName, column.name,
-                          MissingColumnErrInfo(tableName, column.name),
-                          "the table's columns are " + NameList(FieldNames(fields)));
+      const std::vector<std::string> names = FieldNames(fields);
+      CreateErrorInfoNode(
+          "C", "", tableName, column.name, MissingColumnErrInfo(tableName, column.name),
+          "the table's columns are " + NameList(names) + NearNames(names).To(column.name));
       verdict = false;
       continue;
     }

@@ -1,3 +1,7 @@
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/modGlobal.h"
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
@@ -21,6 +25,27 @@ std::string MissingTableDetail(const std::string& sourceType, const std::string&
          Quoted(tableName) + ", not one";
 }
 
+// The names the existence query counts among, for the detail only: a
+// source that cannot list them leaves the detail without them.
+std::vector<std::string> CountedTableNames(const std::string& sourceType,
+                                           const std::string& connectionString) {
+  const char* sql =
+      sourceType == "0"
+          ? "SELECT name FROM dbo.sysobjects WHERE OBJECTPROPERTY(id, N'IsUserTable') "
+            "= 1 AND uid = SCHEMA_ID(N'dbo')"
+          : "SELECT name FROM msysobjects WHERE Type IN (1, 4, 5, 6)";
+  try {
+    ado::Connection connection;
+    connection.Open(connectionString, "", "", -1);
+    std::shared_ptr<ado::Recordset> rows = connection.Execute(sql);
+    std::vector<std::string> names = ValuesOf(*rows, "name");
+    connection.Close();
+    return names;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 bool ValidateDataSource::CheckDatabaseTables() {
@@ -28,6 +53,7 @@ bool ValidateDataSource::CheckDatabaseTables() {
   try {
     connection.SetCursorLocation(ado::adUseClient);
     bool verdict = true;
+    std::optional<NearNames> nearTables;
     for (size_t index = 0; index < FactNodes_.size(); ++index) {
       const xml::Node& fact = FactNodes_[index];
       CheckContext_ =
@@ -48,9 +74,11 @@ bool ValidateDataSource::CheckDatabaseTables() {
         if (!columnsMatch) verdict = false;
       } else {
         std::string errInfo = support::GetResString(keys::TableMissingBefore) + tableName;
+        if (!nearTables) nearTables.emplace(CountedTableNames(SourceTypeInput_, SourceConnString_));
         CreateErrorInfoNode("T", "", tableName, "",
                             errInfo + support::GetResString(keys::TableMissingAfter),
-                            MissingTableDetail(SourceTypeInput_, tableName, existenceCount));
+                            MissingTableDetail(SourceTypeInput_, tableName, existenceCount) +
+                                nearTables->To(tableName));
         verdict = false;
       }
     }

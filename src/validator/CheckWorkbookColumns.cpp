@@ -47,9 +47,10 @@ bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
     CheckContext_ = sheet + ", column " + Quoted(column.name);
     std::optional<FoundColumn> found = FindColumn(columns, column.key);
     if (!found) {
-      CreateErrorInfoNode("C", "", sheetName, column.name,
-                          MissingColumnErrInfo(sheetName, column.name),
-                          "the sheet's columns are " + NameList(ValuesOf(columns, "COLUMN_NAME")));
+      const std::vector<std::string> names = ValuesOf(columns, "COLUMN_NAME");
+      CreateErrorInfoNode(
+          "C", "", sheetName, column.name, MissingColumnErrInfo(sheetName, column.name),
+          "the sheet's columns are " + NameList(names) + NearNames(names).To(column.name));
       verdict = false;
       continue;
     }

@@ -1,5 +1,7 @@
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "support/modGlobal.h"
 #include "validator/Detail.h"
@@ -53,6 +55,19 @@ class SheetListing {
   std::unordered_map<std::string, std::string> byFoldedName_;
 };
 
+// Sheets and named ranges as a configuration names them, to say which
+// come near a sheet that is missing.
+std::vector<std::string> ConfigurableNames(const std::vector<std::string>& listed) {
+  std::vector<std::string> names;
+  names.reserve(listed.size());
+  for (const std::string& name : listed) {
+    std::string bare = WithoutListingQuotes(name);
+    if (!bare.empty() && bare.back() == '$') bare.pop_back();
+    names.push_back(std::move(bare));
+  }
+  return names;
+}
+
 }  // namespace
 
 bool ValidateDataSource::CheckWorkbookSheets() {
@@ -62,6 +77,8 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     connection.Open(SourceConnString_, "", "", -1);
     std::shared_ptr<ado::Recordset> tables = connection.OpenSchema(ado::adSchemaTables);
     const SheetListing sheets(*tables);
+    const std::vector<std::string> tableNames = ValuesOf(*tables, "TABLE_NAME");
+    const NearNames nearSheets(ConfigurableNames(tableNames));
     bool verdict = true;
     for (size_t index = 0; index < FactNodes_.size(); ++index) {
       const xml::Node& fact = FactNodes_[index];
@@ -78,7 +95,7 @@ bool ValidateDataSource::CheckWorkbookSheets() {
         CreateErrorInfoNode("T", "", sheetName, "",
                             errInfo + support::GetResString(keys::TableMissingAfter),
                             "the workbook has no table " + Quoted(sheetName + "$") + "; it lists " +
-                                NameList(ValuesOf(*tables, "TABLE_NAME"), false));
+                                NameList(tableNames, false) + nearSheets.To(sheetName));
         verdict = false;
         continue;
       }

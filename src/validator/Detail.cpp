@@ -1,8 +1,11 @@
 #include "validator/Detail.h"
 
+#include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/ado/ColumnInfo.h"
+#include "platform/text/Unicode.h"
 
 namespace zelvik::validator {
 
@@ -17,6 +20,66 @@ std::string NameList(const std::vector<std::string>& names, bool quoted) {
   }
   if (names.size() > most) list += " and " + std::to_string(names.size() - most) + " more";
   return list;
+}
+
+namespace {
+
+std::u16string Folded(const std::string& name) {
+  return text::Utf16FromUtf8(text::UnicodeLower(name));
+}
+
+// Levenshtein distance, or `limit` + 1 as soon as it must exceed `limit`.
+size_t BoundedEditDistance(std::u16string_view a, std::u16string_view b, size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    size_t least = row[0];
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+      least = std::min(least, row[j]);
+    }
+    if (least > limit) return limit + 1;
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+NearNames::NearNames(std::vector<std::string> names) : names_(std::move(names)) {}
+
+std::string NearNames::To(const std::string& wanted) const {
+  constexpr size_t most = 3;
+  if (folded_.size() != names_.size()) {
+    folded_.reserve(names_.size());
+    for (const std::string& name : names_) folded_.push_back(Folded(name));
+  }
+  const std::u16string target = Folded(wanted);
+  // A third of the letters may differ, so that short names find only
+  // their near twins.
+  const size_t allowed = std::max<size_t>(1, target.size() / 3);
+  std::vector<std::pair<size_t, size_t>> near;  // distance, index
+  for (size_t i = 0; i < folded_.size(); ++i) {
+    const std::u16string& candidate = folded_[i];
+    if (candidate == target) continue;
+    const bool holds = std::min(target.size(), candidate.size()) >= 3 &&
+                       (candidate.find(target) != std::u16string::npos ||
+                        target.find(candidate) != std::u16string::npos);
+    const size_t distance = BoundedEditDistance(target, candidate, allowed);
+    if (distance <= allowed || holds) near.emplace_back(distance, i);
+  }
+  if (near.empty()) return "";
+  std::stable_sort(near.begin(), near.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string text = "; the nearest: ";
+  for (size_t i = 0; i < near.size() && i < most; ++i) {
+    text += (i > 0 ? ", " : "") + Quoted(names_[near[i].second]);
+  }
+  return text;
 }
 
 std::string TypeDescription(int32_t code, const std::string& typeClass) {

@@ -22,6 +22,21 @@ std::string NameList(const std::vector<std::string>& names, bool quoted = true);
 std::string TypeDescription(int32_t code, const std::string& typeClass);
 // How many rows hold what the configuration forbids.
 std::string ForbiddenValuesDetail(const std::string& count, bool alsoEmptyText);
+// The names of a table's columns or a source's tables, to say which come
+// near a name that was not found.
+class NearNames {
+ public:
+  explicit NearNames(std::vector<std::string> names);
+  // "; the nearest: 'Shipment', 'Shipments2'": at most three names that
+  // differ from `wanted` by a few letters, ignoring case, or hold it or
+  // are held in it; empty when none does.
+  std::string To(const std::string& wanted) const;
+
+ private:
+  std::vector<std::string> names_;
+  // Folded when first asked: most checks find every name they look for.
+  mutable std::vector<std::u16string> folded_;
+};
 // The texts of one field of every row, from the first row on.
 std::vector<std::string> ValuesOf(ado::Recordset& rows, const std::string& field);
 

@@ -25,6 +25,7 @@ constexpr const char* kServerFixture =
     "NULL);\n"
     "INSERT INTO Customers VALUES (1, N'王小明', N'');\n"
     "CREATE TABLE sales.Orders (Id int);\n"
+    "CREATE TABLE dbo.Orders_old (Id int);\n"
     "CREATE TABLE dbo.Zelvik_ErrInfo (ID int IDENTITY(1,1) PRIMARY KEY, Type nvarchar(10),\n"
     "    TypeValue nvarchar(10), TableName nvarchar(255), ColumnName nvarchar(255),\n"
     "    ErrInfo nvarchar(4000), Stored datetime DEFAULT GETDATE());\n"
@@ -81,7 +82,7 @@ TEST_F(SqlServerCheckCommandTest, StoresTheRecordsOnTheServerAndPrintsThemWithou
                        {"ErrInfo", "<00010>Orders<00011>"},
                        {"Detail",
                         "the server has no user table [dbo].[Orders] (a view or a table of "
-                        "another schema does not count)"}};
+                        "another schema does not count); the nearest: 'Orders_old'"}};
 
   ToolRun json = Check(target.ConnectionString(), target.SourceConn(), "json");
   EXPECT_EQ(json.status, 1) << json.out << json.err;

@@ -186,7 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {Missing("Customers", "Nope"), kFailed, kDriverFailed}}),
     [](const testing::TestParamInfo<TableCase>& info) { return info.param.name; });
 
-// The Access sample: Customers is a table, a form and a macro; Orders and
 // On a source whose names are case-sensitive a column with capitals would
 // be missed by its lower-cased key: the count names it as the source does.
 TEST(DatabaseNullCheckTest, NamesTheColumnAsTheSourceSpellsIt) {
@@ -202,6 +201,7 @@ TEST(DatabaseNullCheckTest, NamesTheColumnAsTheSourceSpellsIt) {
             "SELECT COUNT(*) FROM [Customers] WHERE [Region] IS NULL OR [Region] = ''");
 }
 
+// The Access sample: Customers is a table, a form and a macro; Orders and
 // Customers hold nulls in ShipRegion and Region.
 class NorthwindTest : public testing::TestWithParam<TableCase> {};
 

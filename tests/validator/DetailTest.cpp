@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "validator/Detail.h"
 #include "validator/ValidatorHarness.h"
 
 namespace zelvik::validator {
@@ -80,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                    Config(Fact("Ghost", "") + Fact("Customers", FieldXml("Nope", "INT", "1", ""))),
                    {"the source has 0 tables or queries named 'Ghost', not one",
                     "the table's columns are 'Id', 'Name', 'Note'"}},
+        DetailCase{"NearNamesOfAMissingTableAndColumn",
+                   "1",
+                   kShop,
+                   Config(Fact("customer", FieldXml("Id", "INT", "1", "")) +
+                          Fact("Customers", FieldXml("Nam", "CHAR", "1", "40"))),
+                   {"named 'customer', not one; the nearest: 'Customers'",
+                    "the table's columns are 'Id', 'Name', 'Note'; the nearest: 'Name'"}},
         DetailCase{"MismatchAndForbiddenNulls",
                    "1",
                    kShop,
@@ -119,6 +127,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "the table checks failed while they handled a failure: The connection is not "
                     "open"}}),
     [](const testing::TestParamInfo<DetailCase>& info) { return info.param.name; });
+
+struct NearCase {
+  std::string wanted;
+  std::vector<std::string> names;
+  std::string said;
+};
+
+TEST(NearNamesTest, NamesAFewLettersAwayOrHoldingTheNameNearestFirst) {
+  const std::vector<NearCase> cases = {
+      {"Orders", {"Customers", "Products"}, ""},
+      {"Orders",
+       {"Order", "OrderItems", "Orders2024", "Ordrs", "Shippers"},
+       "; the nearest: 'Order', 'Ordrs', 'Orders2024'"},
+      {"ЦЕНА", {"Цены", "Количество"}, "; the nearest: 'Цены'"},
+      {"Amount", {"amount"}, ""},
+      {"id", {"ID2", "Idx", "Name"}, "; the nearest: 'ID2', 'Idx'"},
+      {"ab", {"abc", "b"}, "; the nearest: 'abc', 'b'"},
+      {"Anything", {}, ""},
+  };
+  for (const NearCase& c : cases) {
+    EXPECT_EQ(NearNames(c.names).To(c.wanted), c.said) << c.wanted;
+  }
+}
 
 TEST(DetailPasswordTest, DetailsNeverShowTheSourcesPassword) {
   test::ValidatorHarness harness;

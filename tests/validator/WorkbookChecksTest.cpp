@@ -162,20 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WorkbookChecksTest, DetailsNameWhatTheWorkbookHas) {
   test::Validation result =
-      Run(Fact("Ghost", "") +
+      Run(Fact("Ghost", "") + Fact("my shet", "") +
           Fact("Sales", FieldXml("Nope", "CHAR", "1", "") + FieldXml("Day", "INT", "1", "") +
                             FieldXml("Note", "CHAR", "0", "")) +
           Fact("Sales", FieldXml("Amount", "CHAR", "0", "")));
-  ASSERT_EQ(result.details.size(), 5u) << testing::PrintToString(result.records);
+  ASSERT_EQ(result.details.size(), 6u) << testing::PrintToString(result.records);
   const char* const expected[] = {
       "the workbook has no table 'Ghost$'; it lists '2nd O''Brien$', 'My Sheet$', Empty$, "
       "Prices, Sales$, Цены$",
-      "the sheet's columns are 'Amount', 'Code', 'Day', 'Note', 'Region'",
+      "the workbook has no table 'my shet$'; it lists '2nd O''Brien$', 'My Sheet$', Empty$, "
+      "Prices, Sales$, Цены$; the nearest: 'My Sheet'",
+      "the sheet's columns are 'Amount', 'Code', 'Day', 'Note', 'Region'; the nearest: 'Note'",
       "the workbook gives the column type 7 (adDate, class DATE); the configuration asks for "
       "'INT'",
       "rows with a null or an empty text: 1,",
-      "checking sheet 'Sales' (fact 3 of 3), column 'Amount' failed: "};
-  for (size_t i = 0; i < 5; ++i) {
+      "checking sheet 'Sales' (fact 4 of 4), column 'Amount' failed: "};
+  for (size_t i = 0; i < 6; ++i) {
     EXPECT_NE(result.details[i].find(expected[i]), std::string::npos) << result.details[i];
   }
 }
