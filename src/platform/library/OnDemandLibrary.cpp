@@ -1,6 +1,8 @@
 #include "platform/library/OnDemandLibrary.h"
 
 #include <dlfcn.h>
+#include <gnu/lib-names.h>
+#include <stdlib.h>
 
 #include <utility>
 
@@ -9,19 +11,23 @@
 namespace zelvik::library {
 namespace {
 
-// The address sanitizer's runtime must come first for malloc and the rest it
-// replaces, and refuses a library opened to look past it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+// Bound in its own dependencies first, a library would take libc's malloc
+// even where the process has put another before it (a preloaded allocator,
+// a sanitizer's runtime, which also refuses such a library): then it is
+// bound as a linked one is.
+bool MallocIsLibcs() {
+  void* libc = dlopen(LIBC_SO, RTLD_NOW | RTLD_NOLOAD);
+  if (libc == nullptr) return false;
+  // Our own reference is bound as every library's is, to whichever came first.
+  const bool same = dlsym(libc, "malloc") == reinterpret_cast<void*>(&::malloc);
+  dlclose(libc);
+  return same;
+}
 
 int OpenFlags(OnDemandLibrary::Binding binding) {
   if (binding == OnDemandLibrary::Binding::Global) return RTLD_NOW | RTLD_GLOBAL;
-  return RTLD_NOW | RTLD_LOCAL | (kAddressSanitizer ? 0 : RTLD_DEEPBIND);
+  static const bool ownFirst = MallocIsLibcs();
+  return RTLD_NOW | RTLD_LOCAL | (ownFirst ? RTLD_DEEPBIND : 0);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ class OnDemandLibrary {
   enum class Binding {
     // In the libraries it links before anything the process loaded: each of
     // its references to itself or its dependencies no longer walks every
-    // library of the process first.
+    // library of the process first. As Global, but local, where the process
+    // has put a malloc other than libc's first.
     OwnFirst,
     // Into the process's global scope, as a linked library is: for one that
     // loads modules of its own (an ODBC driver manager and its drivers).
