@@ -84,7 +84,7 @@ int RunCheck(Arguments args) {
                 MaskedSourceDescription(source, type),
                 type,
                 MaskedConnectionString(result),
-                ReadConfiguration(),
+                ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
                 0};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
   NoteWhatIsOpened(log, report.source, source, type, report.configuration, result);

@@ -6,8 +6,9 @@
 
 namespace zelvik::tool {
 
-Configuration ReadConfiguration() {
+Configuration ReadConfiguration(bool withTables) {
   Configuration configuration{sysdir::SystemDirectory() + "/ETLConfig.xml", std::nullopt};
+  if (!withTables) return configuration;
   try {
     auto document = MakeRef<xml::Document>();
     if (!document->Load(configuration.path)) return configuration;

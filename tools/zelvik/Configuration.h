@@ -13,13 +13,16 @@ struct ConfiguredTable {
 };
 
 // What the ETL configuration of the system directory asks to be checked,
-// read as the checks read it; for the summary and the JUnit report only.
+// read as the checks read it; for the summary, the JUnit report and the
+// --verbose notes only.
 struct Configuration {
   std::string path;
-  // Empty when the file cannot be read as a configuration.
+  // Empty when the file cannot be read as a configuration, or unasked.
   std::optional<std::vector<ConfiguredTable>> tables;
 };
 
-Configuration ReadConfiguration();
+// The tables only `withTables`: reading them parses the file once more than
+// the check does.
+Configuration ReadConfiguration(bool withTables);
 
 }  // namespace zelvik::tool

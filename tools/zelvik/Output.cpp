@@ -104,6 +104,10 @@ void PrintReport(std::ostream& out, const std::string& format, const Report& rep
   }
 }
 
+bool CountsConfiguredTables(const std::string& format) {
+  return format == "json" || format == "junit";
+}
+
 void PrintFailure(std::ostream& out, const std::string& format, const std::string& command,
                   const Error& error, const std::string& detail) {
   if (format == "json") PrintJsonError(out, error, detail);

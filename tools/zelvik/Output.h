@@ -58,6 +58,10 @@ void PrintReport(std::ostream& out, const std::string& format, const Report& rep
 void PrintFailure(std::ostream& out, const std::string& format, const std::string& command,
                   const Error& error, const std::string& detail);
 
+// Whether the report in `format` counts the configured tables and columns
+// (the JSON summary, the JUnit cases); the text report does not.
+bool CountsConfiguredTables(const std::string& format);
+
 // The type as the decimal text of a 16-bit integer, or a UsageError.
 int16_t SourceTypeOption(const std::string& text);
 

@@ -52,6 +52,8 @@ std::string ProviderOf(const std::string& description, int16_t type) {
 void NoteWhatIsOpened(VerboseLog& log, const std::string& maskedSource,
                       const std::string& sourceDescription, int16_t type,
                       const Configuration& configuration, const std::string& resultConnection) {
+  // Finding the catalogue's folder and the kind of the source file reads the disk.
+  if (!log.Verbose()) return;
   const Settings& settings = Settings::Process();
   log.Note("registry " + settings.Get(Setting::RegistryDirectory));
   log.Note("messages " +

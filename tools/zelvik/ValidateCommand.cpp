@@ -60,9 +60,15 @@ int RunValidate(Arguments args) {
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
 
-  Report report{
-      "validate",          false, {}, true, MaskedSourceDescription(source, type), type, "",
-      ReadConfiguration(), 0};
+  Report report{"validate",
+                false,
+                {},
+                true,
+                MaskedSourceDescription(source, type),
+                type,
+                "",
+                ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
+                0};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
   NoteWhatIsOpened(log, report.source, source, type, report.configuration, "");
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));

@@ -19,6 +19,8 @@ class VerboseLog {
   VerboseLog& operator=(const VerboseLog&) = delete;
 
   void Note(const std::string& line);
+  // Whether notes are written: a caller whose notes cost work asks first.
+  bool Verbose() const { return verbose_; }
   // Ends the last step and says how long the whole check took.
   void Finish();
   double Seconds() const;

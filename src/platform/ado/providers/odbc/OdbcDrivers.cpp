@@ -1,6 +1,7 @@
 #include "platform/ado/providers/odbc/OdbcDrivers.h"
 
 #include "platform/ado/providers/odbc/OdbcHandle.h"
+#include "platform/ado/providers/odbc/OdbcLibrary.h"
 #include "platform/text/LetterCase.h"
 
 namespace zelvik::ado::odbc {
@@ -14,9 +15,9 @@ bool DriverInstalled(const std::string& name) {
     SQLCHAR attributes[1024] = {};
     SQLSMALLINT driverLength = 0;
     SQLSMALLINT attributesLength = 0;
-    if (!SQL_SUCCEEDED(SQLDrivers(environment.Get(), direction, driver, sizeof driver,
-                                  &driverLength, attributes, sizeof attributes,
-                                  &attributesLength))) {
+    if (!SQL_SUCCEEDED(Odbc().drivers(environment.Get(), direction, driver, sizeof driver,
+                                      &driverLength, attributes, sizeof attributes,
+                                      &attributesLength))) {
       return false;
     }
     if (text::EqualsIgnoringCase(reinterpret_cast<const char*>(driver), name)) return true;

@@ -1,5 +1,6 @@
 #include "platform/ado/providers/odbc/OdbcHandle.h"
 
+#include "platform/ado/providers/odbc/OdbcLibrary.h"
 #include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
 
@@ -15,20 +16,20 @@ std::string Narrow(const SQLWCHAR* text, size_t length) {
 }
 
 Handle::Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
-  if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_))) {
+  if (!SQL_SUCCEEDED(Odbc().allocHandle(type, parent, &handle_))) {
     handle_ = SQL_NULL_HANDLE;
     throw Error(errc::OutOfMemory, "The ODBC driver manager gave no handle", "ODBC");
   }
 }
 
 Handle::~Handle() {
-  if (connected_) SQLDisconnect(handle_);
-  SQLFreeHandle(type_, handle_);
+  if (connected_) Odbc().disconnect(handle_);
+  Odbc().freeHandle(type_, handle_);
 }
 
 SQLHANDLE AsOdbc3(const Handle& environment) {
-  SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
-                reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  Odbc().setEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
+                    reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   return environment.Get();
 }
 
@@ -39,8 +40,8 @@ std::string Diagnostics(const Handle& handle, const std::string& secret) {
     SQLINTEGER native = 0;
     SQLWCHAR message[1024] = {};
     SQLSMALLINT length = 0;
-    const SQLRETURN result = SQLGetDiagRecW(handle.Type(), handle.Get(), record, state, &native,
-                                            message, SQL_MAX_MESSAGE_LENGTH, &length);
+    const SQLRETURN result = Odbc().getDiagRecW(handle.Type(), handle.Get(), record, state, &native,
+                                                message, SQL_MAX_MESSAGE_LENGTH, &length);
     if (!SQL_SUCCEEDED(result)) break;
     std::string line = Narrow(message, std::char_traits<SQLWCHAR>::length(message));
     if (!secret.empty()) {

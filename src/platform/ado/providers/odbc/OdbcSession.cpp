@@ -3,6 +3,7 @@
 #include <sqlext.h>
 
 #include "platform/ado/providers/odbc/OdbcHandle.h"
+#include "platform/ado/providers/odbc/OdbcLibrary.h"
 #include "platform/ado/providers/odbc/OdbcValues.h"
 #include "zelvik/Error.h"
 
@@ -19,13 +20,13 @@ class OdbcSession : public ProviderSession {
       : target_(std::move(target)),
         environment_(SQL_HANDLE_ENV, SQL_NULL_HANDLE),
         connection_(SQL_HANDLE_DBC, AsOdbc3(environment_)) {
-    SQLSetConnectAttrW(connection_.Get(), SQL_ATTR_LOGIN_TIMEOUT,
-                       Seconds(target_.loginTimeoutSeconds), 0);
+    Odbc().setConnectAttrW(connection_.Get(), SQL_ATTR_LOGIN_TIMEOUT,
+                           Seconds(target_.loginTimeoutSeconds), 0);
     const WideText text = Wide(target_.connectionText);
     SQLSMALLINT used = 0;
     const SQLRETURN result =
-        SQLDriverConnectW(connection_.Get(), nullptr, const_cast<SQLWCHAR*>(text.c_str()), SQL_NTS,
-                          nullptr, 0, &used, SQL_DRIVER_NOPROMPT);
+        Odbc().driverConnectW(connection_.Get(), nullptr, const_cast<SQLWCHAR*>(text.c_str()),
+                              SQL_NTS, nullptr, 0, &used, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(result)) {
       throw Error(errc::DataAccess,
                   target_.provider + ": the connection to " + target_.description +
@@ -39,14 +40,15 @@ class OdbcSession : public ProviderSession {
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
     Handle statement(SQL_HANDLE_STMT, connection_.Get());
-    SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT, Seconds(commandTimeoutSeconds_), 0);
+    Odbc().setStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT, Seconds(commandTimeoutSeconds_),
+                        0);
     BoundParameters bound;
     if (!bound.Bind(statement, parameters, target_.longTextAbove)) {
       Fail(statement, "a parameter cannot be bound");
     }
     const WideText text = Wide(sql);
-    if (!Succeeded(SQLExecDirectW(statement.Get(), const_cast<SQLWCHAR*>(text.c_str()),
-                                  static_cast<SQLINTEGER>(text.size())))) {
+    if (!Succeeded(Odbc().execDirectW(statement.Get(), const_cast<SQLWCHAR*>(text.c_str()),
+                                      static_cast<SQLINTEGER>(text.size())))) {
       Fail(statement, "the statement failed");
     }
     return ReadResult(statement);
@@ -71,11 +73,11 @@ class OdbcSession : public ProviderSession {
   ResultSet ReadResult(const Handle& statement) const {
     SQLSMALLINT count = 0;
     for (;;) {
-      if (!SQL_SUCCEEDED(SQLNumResultCols(statement.Get(), &count))) {
+      if (!SQL_SUCCEEDED(Odbc().numResultCols(statement.Get(), &count))) {
         Fail(statement, "the result cannot be described");
       }
       if (count > 0) break;
-      const SQLRETURN more = SQLMoreResults(statement.Get());
+      const SQLRETURN more = Odbc().moreResults(statement.Get());
       if (more == SQL_NO_DATA) return {};
       if (!SQL_SUCCEEDED(more)) Fail(statement, "the statement failed");
     }
@@ -84,7 +86,7 @@ class OdbcSession : public ProviderSession {
       result.columns.push_back(target_.mapper(Describe(statement, column)));
     }
     for (;;) {
-      const SQLRETURN fetched = SQLFetch(statement.Get());
+      const SQLRETURN fetched = Odbc().fetch(statement.Get());
       if (fetched == SQL_NO_DATA) break;
       if (!SQL_SUCCEEDED(fetched)) Fail(statement, "a row cannot be read");
       std::vector<Variant>& row = result.rows.emplace_back(result.columns.size());
@@ -101,7 +103,7 @@ class OdbcSession : public ProviderSession {
     const auto number = [&](SQLUSMALLINT field) {
       SQLLEN value = 0;
       if (!SQL_SUCCEEDED(
-              SQLColAttributeW(statement.Get(), column, field, nullptr, 0, nullptr, &value))) {
+              Odbc().colAttributeW(statement.Get(), column, field, nullptr, 0, nullptr, &value))) {
         Fail(statement, "a result column cannot be described");
       }
       return value;
@@ -109,8 +111,8 @@ class OdbcSession : public ProviderSession {
     const auto text = [&](SQLUSMALLINT field) {
       SQLWCHAR buffer[512] = {};
       SQLSMALLINT bytes = 0;
-      if (!SQL_SUCCEEDED(SQLColAttributeW(statement.Get(), column, field, buffer, sizeof buffer,
-                                          &bytes, nullptr))) {
+      if (!SQL_SUCCEEDED(Odbc().colAttributeW(statement.Get(), column, field, buffer, sizeof buffer,
+                                              &bytes, nullptr))) {
         Fail(statement, "a result column cannot be described");
       }
       const size_t units = std::min<size_t>(bytes / sizeof(SQLWCHAR), std::size(buffer) - 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ado/ColumnInfo.h"
+#include "platform/ado/providers/odbc/OdbcLibrary.h"
 
 namespace zelvik::ado::odbc {
 namespace {
@@ -38,7 +39,7 @@ bool ReadPieces(const Handle& statement, SQLUSMALLINT column, SQLSMALLINT cType,
   for (;;) {
     SQLLEN indicator = 0;
     const SQLRETURN result =
-        SQLGetData(statement.Get(), column, cType, buffer, sizeof buffer, &indicator);
+        Odbc().getData(statement.Get(), column, cType, buffer, sizeof buffer, &indicator);
     if (result == SQL_NO_DATA) return true;
     if (!SQL_SUCCEEDED(result)) return false;
     if (indicator == SQL_NULL_DATA) {
@@ -58,7 +59,8 @@ template <class T>
 bool ReadFixed(const Handle& statement, SQLUSMALLINT column, SQLSMALLINT cType, T& out,
                bool& isNull) {
   SQLLEN indicator = 0;
-  if (!SQL_SUCCEEDED(SQLGetData(statement.Get(), column, cType, &out, sizeof out, &indicator))) {
+  if (!SQL_SUCCEEDED(
+          Odbc().getData(statement.Get(), column, cType, &out, sizeof out, &indicator))) {
     return false;
   }
   isNull = indicator == SQL_NULL_DATA;
@@ -144,13 +146,13 @@ bool BoundParameters::Bind(const Handle& statement, const std::vector<Variant>& 
       case VariantKind::Int32:
       case VariantKind::Int64:
         buffer->integer = parameter.ToInt64();
-        result = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
-                                  SQL_BIGINT, 0, 0, &buffer->integer, 0, nullptr);
+        result = Odbc().bindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
+                                      SQL_BIGINT, 0, 0, &buffer->integer, 0, nullptr);
         break;
       case VariantKind::Double:
         buffer->real = parameter.ToDouble();
-        result = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
-                                  SQL_DOUBLE, 0, 0, &buffer->real, 0, nullptr);
+        result = Odbc().bindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
+                                      SQL_DOUBLE, 0, 0, &buffer->real, 0, nullptr);
         break;
       default: {
         const bool isNull = parameter.IsNull() || parameter.IsEmpty();
@@ -160,9 +162,9 @@ bool BoundParameters::Bind(const Handle& statement, const std::vector<Variant>& 
         // A column size of 0 is refused by some drivers, also for ''.
         const SQLULEN size = std::max<SQLULEN>(1, buffer->text.size());
         const bool isLong = longTextAbove > 0 && buffer->text.size() > longTextAbove;
-        result = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                  isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR, size, 0,
-                                  buffer->text.data(), buffer->indicator, &buffer->indicator);
+        result = Odbc().bindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                      isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR, size, 0,
+                                      buffer->text.data(), buffer->indicator, &buffer->indicator);
         break;
       }
     }

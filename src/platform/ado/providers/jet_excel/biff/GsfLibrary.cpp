@@ -1,50 +1,36 @@
 #include "platform/ado/providers/jet_excel/biff/GsfLibrary.h"
 
-#include <dlfcn.h>
-
 #include <string>
 
-#include "platform/ado/providers/jet_excel/biff/BiffError.h"
 #include "platform/ado/providers/jet_excel/biff/GsfVersion.h"
+#include "platform/library/OnDemandLibrary.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::biff {
 namespace {
 
-// Opened once, and kept for the process's life, as a linked library would be.
-void* Library() {
-  static void* const library = dlopen(ZELVIK_GSF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+const library::OnDemandLibrary& Library() {
+  static const library::OnDemandLibrary library(
+      ZELVIK_GSF_LIBRARY, library::OnDemandLibrary::Binding::OwnFirst,
+      "the library that reads .xls files", "Microsoft JET Database Engine");
   return library;
 }
 
 GsfLibrary Load() {
-  void* library = Library();
-  if (library == nullptr) {
-    const char* why = dlerror();
-    ThrowUnreadable(std::string("the library that reads .xls files (" ZELVIK_GSF_LIBRARY
-                                ") cannot be loaded: ") +
-                    (why != nullptr ? why : "unknown error"));
-  }
+  const library::OnDemandLibrary& library = Library();
   // Searched in the library and in what it links, GLib included.
-  const auto find = [&]<typename Function>(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (function == nullptr) {
-      ThrowUnreadable(
-          std::string("the library that reads .xls files (" ZELVIK_GSF_LIBRARY ") lacks ") + name);
-    }
-  };
   GsfLibrary gsf{};
-  find(gsf.inputStdioNew, "gsf_input_stdio_new");
-  find(gsf.infileMsoleNew, "gsf_infile_msole_new");
-  find(gsf.infileNumChildren, "gsf_infile_num_children");
-  find(gsf.infileNameByIndex, "gsf_infile_name_by_index");
-  find(gsf.infileChildByIndex, "gsf_infile_child_by_index");
-  find(gsf.inputSize, "gsf_input_size");
-  find(gsf.inputRead, "gsf_input_read");
-  find(gsf.objectUnref, "g_object_unref");
-  find(gsf.errorFree, "g_error_free");
-  find(gsf.logSetHandler, "g_log_set_handler");
-  find(gsf.logRemoveHandler, "g_log_remove_handler");
+  library.Bind(gsf.inputStdioNew, "gsf_input_stdio_new");
+  library.Bind(gsf.infileMsoleNew, "gsf_infile_msole_new");
+  library.Bind(gsf.infileNumChildren, "gsf_infile_num_children");
+  library.Bind(gsf.infileNameByIndex, "gsf_infile_name_by_index");
+  library.Bind(gsf.infileChildByIndex, "gsf_infile_child_by_index");
+  library.Bind(gsf.inputSize, "gsf_input_size");
+  library.Bind(gsf.inputRead, "gsf_input_read");
+  library.Bind(gsf.objectUnref, "g_object_unref");
+  library.Bind(gsf.errorFree, "g_error_free");
+  library.Bind(gsf.logSetHandler, "g_log_set_handler");
+  library.Bind(gsf.logRemoveHandler, "g_log_remove_handler");
   return gsf;
 }
 
@@ -62,7 +48,7 @@ std::string GsfVersion() {
     return error.Description();
   }
   const auto number = [](const char* name) {
-    const auto* value = static_cast<const int*>(dlsym(Library(), name));
+    const auto* value = static_cast<const int*>(Library().Address(name));
     return value != nullptr ? std::to_string(*value) : std::string("?");
   };
   return number("libgsf_major_version") + "." + number("libgsf_minor_version") + "." +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ado/providers/jet_excel/xlsx/ZipLibrary.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::xlsx {
@@ -23,8 +24,8 @@ class PartReader::Source {
   Source(zip_t* zip, zip_uint64_t index, std::string description)
       : description_(std::move(description)) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    zip_stat_index(zip, index, 0, &stat);
+    Zip().statInit(&stat);
+    Zip().statIndex(zip, index, 0, &stat);
     inflating_ = (stat.valid & ZIP_STAT_COMP_METHOD) != 0 && stat.comp_method == ZIP_CM_DEFLATE &&
                  (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
                  stat.encryption_method == ZIP_EM_NONE && (stat.valid & ZIP_STAT_CRC) != 0 &&
@@ -32,15 +33,15 @@ class PartReader::Source {
     expectedCrc_ = stat.crc;
     expectedSize_ = stat.size;
     declaredSize_ = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : UINT64_MAX;
-    file_ = zip_fopen_index(zip, index, inflating_ ? ZIP_FL_COMPRESSED : 0);
+    file_ = Zip().fopenIndex(zip, index, inflating_ ? ZIP_FL_COMPRESSED : 0);
     if (file_ == nullptr) {
-      throw Error(errc::DataAccess, description_ + " cannot be opened (" + zip_strerror(zip) + ")",
-                  "Workbook");
+      throw Error(errc::DataAccess,
+                  description_ + " cannot be opened (" + Zip().strerror(zip) + ")", "Workbook");
     }
     if (inflating_) {
       input_ = std::make_unique_for_overwrite<unsigned char[]>(kCompressedRead);
       if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) {
-        zip_fclose(file_);
+        Zip().fclose(file_);
         throw Error(errc::OutOfMemory, "the inflater cannot start", "Workbook");
       }
     }
@@ -48,7 +49,7 @@ class PartReader::Source {
 
   ~Source() {
     if (inflating_) inflateEnd(&stream_);
-    zip_fclose(file_);
+    Zip().fclose(file_);
   }
 
   Source(const Source&) = delete;
@@ -73,16 +74,16 @@ class PartReader::Source {
   }
 
   size_t Copy(char* out, size_t room) {
-    const zip_int64_t got = zip_fread(file_, out, room);
-    if (got < 0) Damaged(zip_file_strerror(file_));
+    const zip_int64_t got = Zip().fread(file_, out, room);
+    if (got < 0) Damaged(Zip().fileStrerror(file_));
     ended_ = got == 0;
     return static_cast<size_t>(got);
   }
 
   size_t Inflate(char* out, size_t room) {
     if (stream_.avail_in == 0 && !inputEnded_) {
-      const zip_int64_t got = zip_fread(file_, input_.get(), kCompressedRead);
-      if (got < 0) Damaged(zip_file_strerror(file_));
+      const zip_int64_t got = Zip().fread(file_, input_.get(), kCompressedRead);
+      if (got < 0) Damaged(Zip().fileStrerror(file_));
       inputEnded_ = got == 0;
       stream_.next_in = input_.get();
       stream_.avail_in = static_cast<uInt>(got);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ado/providers/jet_excel/xlsx/ZipLibrary.h"
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
@@ -27,22 +28,22 @@ std::string Normalised(std::string_view name) {
 
 ZipPackage::ZipPackage(const std::string& path) : path_(path) {
   int code = 0;
-  zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  zip_ = Zip().open(path.c_str(), ZIP_RDONLY, &code);
   if (zip_ == nullptr) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    Zip().errorInitWithCode(&error, code);
+    std::string why = Zip().errorStrerror(&error);
+    Zip().errorFini(&error);
     Fail(path, "it is no readable ZIP package (" + why + ")");
   }
-  const zip_int64_t count = zip_get_num_entries(zip_, 0);
+  const zip_int64_t count = Zip().getNumEntries(zip_, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    const char* name = Zip().getName(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
     if (name != nullptr) entries_.emplace(Normalised(name), static_cast<zip_uint64_t>(i));
   }
 }
 
-ZipPackage::~ZipPackage() { zip_discard(zip_); }
+ZipPackage::~ZipPackage() { Zip().discard(zip_); }
 
 std::optional<zip_uint64_t> ZipPackage::Find(std::string_view partName) const {
   auto found = entries_.find(Normalised(partName));
@@ -57,7 +58,7 @@ uint64_t ZipPackage::MostBytes(std::string_view partName) const {
   constexpr uint64_t kMostInflation = 1032;
   const std::optional<zip_uint64_t> index = Find(partName);
   zip_stat_t stat;
-  if (!index || zip_stat_index(zip_, *index, 0, &stat) != 0) return 0;
+  if (!index || Zip().statIndex(zip_, *index, 0, &stat) != 0) return 0;
   uint64_t most = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : UINT64_MAX;
   if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && (stat.valid & ZIP_STAT_COMP_METHOD) != 0) {
     const uint64_t compressed = std::min<uint64_t>(stat.comp_size, UINT64_MAX / kMostInflation - 1);
