@@ -1,6 +1,7 @@
 #include "platform/ado/providers/jet_excel/xlsx/WorksheetPart.h"
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -99,6 +100,50 @@ CellType TypeOf(std::string_view t) {
   return CellType::Number;
 }
 
+// Whether an element's local name is `literal`, without a call: the
+// handler asks this several times for each of millions of elements.
+template <size_t N>
+[[gnu::always_inline]] inline bool Named(std::string_view name, const char (&literal)[N]) {
+  return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+// A cell's value or inline text as it arrives. Nearly always it is one run
+// of the scanner's piece, kept as a view until the piece goes; otherwise,
+// or once more text joins it, a copy.
+class CellText {
+ public:
+  void Clear() {
+    view_ = {};
+    copy_.clear();
+    copied_ = false;
+  }
+  std::string_view View() const { return copied_ ? std::string_view(copy_) : view_; }
+
+  void AppendView(std::string_view text) {
+    if (!copied_ && view_.empty()) {
+      view_ = text;
+    } else {
+      Append(text);
+    }
+  }
+  void Append(std::string_view text) {
+    Copy();
+    copy_ += text;
+  }
+  // Before the text it views is gone.
+  void Copy() {
+    if (copied_) return;
+    copy_.assign(view_);
+    view_ = {};
+    copied_ = true;
+  }
+
+ private:
+  std::string_view view_;
+  std::string copy_;
+  bool copied_ = false;
+};
+
 class WorksheetHandler final : public XmlHandler {
  public:
   WorksheetHandler(std::string_view part, const CellContext& context, WorkbookSink& sink)
@@ -108,49 +153,67 @@ class WorksheetHandler final : public XmlHandler {
   // is made in its loop, the work for a cell out of it.
   [[gnu::always_inline]] void StartElement(std::string_view name,
                                            const XmlAttributes& attributes) override {
-    if (name == "v") {
+    if (Named(name, "v")) {
       if (inCell_) {
         inValue_ = true;
         hasValue_ = true;
       }
-    } else if (name == "c") {
+    } else if (Named(name, "c")) {
       StartCell(attributes);
-    } else if (name == "t") {
+    } else if (Named(name, "t")) {
       inInlineText_ = inInline_ && !inPhonetic_;
-    } else if (name == "row") {
+    } else if (Named(name, "row")) {
       StartRow(attributes);
-    } else if (name == "is") {
+    } else if (Named(name, "is")) {
       if (inCell_) {
         inInline_ = true;
         hasInline_ = true;
       }
-    } else if (name == "rPh") {
+    } else if (Named(name, "rPh")) {
       inPhonetic_ = true;
-    } else if (name == "dimension") {
+    } else if (Named(name, "dimension")) {
       Dimension(attributes.Find("ref").value_or(""));
     }
   }
 
   [[gnu::always_inline]] void EndElement(std::string_view name) override {
-    if (name == "v") {
+    if (Named(name, "v")) {
       inValue_ = false;
-    } else if (name == "c") {
+    } else if (Named(name, "c")) {
       if (inCell_) EndCell();
-    } else if (name == "t") {
+    } else if (Named(name, "t")) {
       inInlineText_ = false;
-    } else if (name == "is") {
+    } else if (Named(name, "is")) {
       inInline_ = false;
-    } else if (name == "rPh") {
+    } else if (Named(name, "rPh")) {
       inPhonetic_ = false;
     }
   }
 
   [[gnu::always_inline]] void Text(std::string_view text) override {
     if (inValue_) {
-      Append(value_, text);
+      Limit(value_, text);
+      value_.Append(text);
     } else if (inInlineText_) {
-      Append(inline_, text);
+      Limit(inline_, text);
+      inline_.Append(text);
     }
+  }
+
+  // The scanner's runs of text that stay where they are until PieceEnds.
+  [[gnu::always_inline]] void PieceText(std::string_view text) {
+    if (inValue_) {
+      Limit(value_, text);
+      value_.AppendView(text);
+    } else if (inInlineText_) {
+      Limit(inline_, text);
+      inline_.AppendView(text);
+    }
+  }
+
+  void PieceEnds() {
+    value_.Copy();
+    inline_.Copy();
   }
 
  private:
@@ -159,11 +222,10 @@ class WorksheetHandler final : public XmlHandler {
                 "the workbook is damaged: in '" + std::string(part_) + "', " + why, "Workbook");
   }
 
-  void Append(std::string& to, std::string_view text) const {
-    if (text.size() > context_.longestText - to.size()) {
+  void Limit(const CellText& to, std::string_view text) const {
+    if (text.size() > context_.longestText - to.View().size()) {
       ThrowTooLarge("one of its cells' texts", context_.longestText);
     }
-    to += text;
   }
 
   std::string Where() const {
@@ -198,8 +260,8 @@ class WorksheetHandler final : public XmlHandler {
   [[gnu::noinline]] void StartCell(const XmlAttributes& attributes) {
     inCell_ = true;
     hasValue_ = hasInline_ = false;
-    value_.clear();
-    inline_.clear();
+    value_.Clear();
+    inline_.Clear();
     cellRow_ = row_;
     // One pass for the three that matter, each the first of its name.
     const std::string_view* r = nullptr;
@@ -235,12 +297,16 @@ class WorksheetHandler final : public XmlHandler {
   [[gnu::noinline]] void EndCell() {
     inCell_ = inValue_ = inInline_ = inInlineText_ = false;
     CellValue value;
+    const std::string_view text = value_.View();
     switch (type_) {
       case CellType::Number: {
         if (!hasValue_) return;
-        const std::string_view number = Trimmed(value_);
-        if (number.empty()) return;
-        if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
+        // Most values are short decimals with nothing around them.
+        if (!ParseShortDecimal(text, value.number)) {
+          const std::string_view number = Trimmed(text);
+          if (number.empty()) return;
+          if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
+        }
         value.format = format_;
         if (format_ == CellValue::Format::Date && context_.date1904) value.number += k1904Offset;
         break;
@@ -248,7 +314,7 @@ class WorksheetHandler final : public XmlHandler {
       case CellType::Shared: {
         if (!hasValue_) return;
         uint32_t index = 0;
-        if (!ParseNumber(value_, index) || index >= context_.strings->Size()) {
+        if (!ParseNumber(text, index) || index >= context_.strings->Size()) {
           Fail(Where() + " names a shared string that does not exist");
         }
         value.kind = CellValue::Kind::Text;
@@ -259,16 +325,16 @@ class WorksheetHandler final : public XmlHandler {
       case CellType::FormulaText:
         if (!hasValue_) return;
         value.kind = CellValue::Kind::Text;
-        value.text = value_;
+        value.text = text;
         break;
       case CellType::Inline:
         if (!hasInline_) return;
         value.kind = CellValue::Kind::Text;
-        value.text = inline_;
+        value.text = inline_.View();
         break;
       case CellType::Boolean: {
         if (!hasValue_) return;
-        const std::string_view flag = Trimmed(value_);
+        const std::string_view flag = Trimmed(text);
         value.kind = CellValue::Kind::Boolean;
         value.number = flag == "1" || flag == "true" ? 1 : 0;
         break;
@@ -279,7 +345,7 @@ class WorksheetHandler final : public XmlHandler {
         break;
       case CellType::Date: {
         if (!hasValue_) return;
-        const std::optional<double> serial = ParseIsoDate(Trimmed(value_));
+        const std::optional<double> serial = ParseIsoDate(Trimmed(text));
         if (!serial) Fail(Where() + " holds no date");
         value.number = *serial;
         value.format = CellValue::Format::Date;
@@ -300,7 +366,7 @@ class WorksheetHandler final : public XmlHandler {
   uint32_t cellRow_ = 0, cellColumn_ = 0;
   CellType type_ = CellType::Number;
   CellValue::Format format_ = CellValue::Format::General;
-  std::string value_, inline_;
+  CellText value_, inline_;
 };
 
 }  // namespace
