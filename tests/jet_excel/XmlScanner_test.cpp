@@ -322,20 +322,26 @@ wb.create_sheet('Other').append(['x', None, 'z'])
   // pieces the part inflates in cut values, texts and references everywhere.
   const std::vector<std::string> numbers = {"7", " 45 ", "+6", "1.25", "-0.5", "1e3", "12345678.9"};
   std::string rows;
+  const auto cell = [&](char column, const std::string& row, std::string_view type,
+                        std::string_view content) {
+    rows.append("<c r=\"").append(1, column).append(row).append("\"");
+    if (!type.empty()) rows.append(" t=\"").append(type).append("\"");
+    rows.append(">").append(content).append("</c>");
+  };
+  const auto value = [](std::string_view text) { return "<v>" + std::string(text) + "</v>"; };
   for (int i = 1; i <= 12000; ++i) {
     const std::string r = std::to_string(i);
     const std::string pad(static_cast<size_t>(i % 41), 'p');
-    rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>cell " + r + pad +
-            (i % 3 == 0   ? "&amp;&lt;"
-             : i % 3 == 1 ? " &#233;x"
-                          : "") +
-            "</t></is></c>";
-    rows += "<c r=\"B" + r + "\"><v>" + numbers[i % numbers.size()] + "</v></c>";
-    rows += "<c r=\"C" + r + "\" t=\"b\"><v>" + std::to_string(i % 2) + "</v></c>";
-    rows += "<c r=\"D" + r + "\" t=\"str\"><f>A1</f><v>" + pad + r + "</v></c>";
-    rows += "<c r=\"E" + r + "\" t=\"s\"><v>" + std::to_string(i % 2) + "</v></c>";
-    rows += "<c r=\"F" + r + "\" t=\"d\"><v>2021-03-04T05:06:0" + std::to_string(i % 10) +
-            "Z</v></c></row>";
+    const std::string_view tail = i % 3 == 0 ? "&amp;&lt;" : i % 3 == 1 ? " &#233;x" : "";
+    rows.append("<row r=\"").append(r).append("\">");
+    cell('A', r, "inlineStr",
+         std::string("<is><t>cell ").append(r).append(pad).append(tail) + "</t></is>");
+    cell('B', r, "", value(numbers[i % numbers.size()]));
+    cell('C', r, "b", value(std::to_string(i % 2)));
+    cell('D', r, "str", "<f>A1</f>" + value(pad + r));
+    cell('E', r, "s", value(std::to_string(i % 2)));
+    cell('F', r, "d", value("2021-03-04T05:06:0" + std::to_string(i % 10) + "Z"));
+    rows.append("</row>");
   }
   files.push_back(
       WritePackage(dir, "large.xlsx", OneSheetPackage(rows, "<si><t>a</t></si><si><t>b</t></si>")));

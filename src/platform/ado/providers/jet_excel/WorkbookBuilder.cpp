@@ -128,8 +128,9 @@ void WorkbookBuilder::Reserve(uint32_t rows, uint32_t columns) {
   sheet_->block = CellBlock(stride * columns * (1 + sizeof(CellSlot)));
   std::byte* const kinds = sheet_->block.Data();
   std::byte* const slots = kinds + stride * columns;
-  if (!sheet_->block.Populated())
+  if (!sheet_->block.Populated()) {
     populator_.emplace(kinds, slots, stride, sizeof(CellSlot), columns);
+  }
   columns_.resize(columns);
   for (uint32_t i = 0; i < columns; ++i) {
     columns_[i].number = static_cast<uint16_t>(i);
