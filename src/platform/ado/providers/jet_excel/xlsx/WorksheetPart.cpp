@@ -66,8 +66,27 @@ bool ParseShortDecimal(std::string_view text, double& value) {
   return true;
 }
 
+// Indices and row numbers are mostly a few plain digits, which no integer
+// type here overflows on.
+template <typename Number>
+bool ParsePlainDigits(std::string_view text, Number& value) {
+  static_assert(sizeof(Number) >= sizeof(uint32_t));
+  if (text.empty() || text.size() > 9) return false;
+  uint32_t digits = 0;
+  for (char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    digits = digits * 10 + digit;
+  }
+  value = static_cast<Number>(digits);
+  return true;
+}
+
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value) {
+  if constexpr (std::is_integral_v<Number>) {
+    if (ParsePlainDigits(text, value)) return true;
+  }
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if constexpr (std::is_same_v<Number, double>) {
@@ -87,24 +106,24 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
-enum class CellType : uint8_t { Number, Shared, FormulaText, Inline, Boolean, Error, Date };
-
-CellType TypeOf(std::string_view t) {
-  if (t.empty() || t == "n") return CellType::Number;
-  if (t == "s") return CellType::Shared;
-  if (t == "str") return CellType::FormulaText;
-  if (t == "inlineStr") return CellType::Inline;
-  if (t == "b") return CellType::Boolean;
-  if (t == "e") return CellType::Error;
-  if (t == "d") return CellType::Date;
-  return CellType::Number;
-}
-
-// Whether an element's local name is `literal`, without a call: the
+// Whether a name or attribute value is `literal`, without a call: the
 // handler asks this several times for each of millions of elements.
 template <size_t N>
 [[gnu::always_inline]] inline bool Named(std::string_view name, const char (&literal)[N]) {
   return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+enum class CellType : uint8_t { Number, Shared, FormulaText, Inline, Boolean, Error, Date };
+
+CellType TypeOf(std::string_view t) {
+  if (t.empty() || Named(t, "n")) return CellType::Number;
+  if (Named(t, "s")) return CellType::Shared;
+  if (Named(t, "str")) return CellType::FormulaText;
+  if (Named(t, "inlineStr")) return CellType::Inline;
+  if (Named(t, "b")) return CellType::Boolean;
+  if (Named(t, "e")) return CellType::Error;
+  if (Named(t, "d")) return CellType::Date;
+  return CellType::Number;
 }
 
 // A cell's value or inline text as it arrives. Nearly always it is one run
