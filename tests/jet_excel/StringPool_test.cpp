@@ -36,6 +36,7 @@ TEST(StringPool, TextsOfEveryShortLengthFindThemselves) {
     texts.push_back(text);
   }
   std::vector<uint32_t> indices;
+  indices.reserve(texts.size());
   for (const std::string& text : texts) indices.push_back(pool.Intern(text));
   EXPECT_EQ(pool.Size(), texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
