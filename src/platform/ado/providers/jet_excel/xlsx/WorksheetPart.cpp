@@ -169,7 +169,8 @@ class WorksheetHandler final : public XmlHandler {
       : part_(part), context_(context), sink_(sink) {}
 
   // The scanner calls these directly, millions of times: the choice by name
-  // is made in its loop, the work for a cell out of it.
+  // and a cell's attributes are read in its loop (a call for each cell there
+  // cost more than the work), the cell's value out of it.
   [[gnu::always_inline]] void StartElement(std::string_view name,
                                            const XmlAttributes& attributes) override {
     if (Named(name, "v")) {
@@ -276,7 +277,7 @@ class WorksheetHandler final : public XmlHandler {
     nextColumn_ = 0;
   }
 
-  [[gnu::noinline]] void StartCell(const XmlAttributes& attributes) {
+  [[gnu::always_inline]] void StartCell(const XmlAttributes& attributes) {
     inCell_ = true;
     hasValue_ = hasInline_ = false;
     value_.Clear();
