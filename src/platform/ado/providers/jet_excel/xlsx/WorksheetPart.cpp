@@ -136,7 +136,11 @@ class CellText {
     copy_.clear();
     copied_ = false;
   }
-  std::string_view View() const { return copied_ ? std::string_view(copy_) : view_; }
+  // Never a view without bytes behind it, even when empty: memcpy and its
+  // kin take no null pointer.
+  std::string_view View() const {
+    return copied_ || view_.empty() ? std::string_view(copy_) : view_;
+  }
 
   void AppendView(std::string_view text) {
     if (!copied_ && view_.empty()) {
