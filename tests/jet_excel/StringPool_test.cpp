@@ -25,6 +25,28 @@ TEST(StringPool, KeepsEachTextOnceAndItsViewsStayValid) {
   EXPECT_EQ(pool.View(empty), "");
 }
 
+// Texts are compared in words of several sizes: every length finds itself
+// again, from a copy elsewhere in memory, and no other text.
+TEST(StringPool, TextsOfEveryShortLengthFindThemselves) {
+  StringPool pool;
+  std::vector<std::string> texts;
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (i * 7 + length) % 26);
+    texts.push_back(text);
+  }
+  std::vector<uint32_t> indices;
+  indices.reserve(texts.size());
+  for (const std::string& text : texts) indices.push_back(pool.Intern(text));
+  EXPECT_EQ(pool.Size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string copy = texts[i];
+    EXPECT_EQ(pool.Intern(copy), indices[i]) << "length " << i;
+    EXPECT_EQ(pool.View(indices[i]), texts[i]);
+  }
+  EXPECT_EQ(pool.Size(), texts.size());
+}
+
 TEST(StringPool, ASharedTextIsKeptOncePerNumber) {
   StringPool pool;
   const uint32_t first = pool.InternShared(5, "alpha");

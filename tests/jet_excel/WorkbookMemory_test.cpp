@@ -52,6 +52,41 @@ WorkbookModel ReadModel(const std::filesystem::path& path, const WorkbookLimits&
   return model;
 }
 
+// A used range too large to fault in when it is laid out is faulted in on a
+// thread of its own while the cells arrive: they must read back exactly,
+// and the rows between them as empty.
+TEST(WorkbookMemory, ALargeUsedRangeHoldsExactlyItsCellsWhileItIsFaultedIn) {
+  constexpr uint32_t kRows = 1000000;
+  constexpr uint16_t kColumns = 9;  // 81 MB laid out
+  WorkbookModel model;
+  WorkbookBuilder builder(model);
+  builder.AddSheet({"Data"});
+  builder.BeginSheetCells(0);
+  builder.SetDimension(kRows - 1, kColumns - 1);
+  ASSERT_FALSE(model.sheets[0].block.Populated());
+  const auto filled = [](uint32_t row, uint16_t column) { return (row * 7 + column) % 5 == 0; };
+  for (uint32_t row = 0; row < kRows; ++row) {
+    for (uint16_t column = 0; column < kColumns; ++column) {
+      if (!filled(row, column)) continue;
+      CellValue value;
+      value.number = row + column / 10.0;
+      builder.AddCell(row, column, value);
+    }
+  }
+  builder.EndSheetCells();
+  const SheetData& sheet = model.sheets[0];
+  for (uint16_t column = 0; column < kColumns; ++column) {
+    for (uint32_t row = 0; row < kRows; ++row) {
+      if (!filled(row, column)) {
+        ASSERT_EQ(sheet.Kind(row, column), CellKind::Empty) << row << ", " << column;
+        continue;
+      }
+      ASSERT_EQ(sheet.Kind(row, column), CellKind::Number) << row << ", " << column;
+      ASSERT_EQ(sheet.Slot(row, column).number, row + column / 10.0) << row << ", " << column;
+    }
+  }
+}
+
 TEST(WorkbookMemory, SparseCellsTakeMemoryForThemselvesNotForTheRowsBetween) {
   constexpr int kColumns = 130;  // laid out densely, these would need 1.2 GB
   struct Case {

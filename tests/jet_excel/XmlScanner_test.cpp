@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "WorkbookDump.h"
 #include "WorkbookTestSupport.h"
 #include "XmlEventLog.h"
 #include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
+#include "platform/ado/providers/jet_excel/xlsx/XmlScannerImpl.h"
 #include "platform/ado/providers/jet_excel/xlsx/ZipPackage.h"
 #include "support/Testdata.h"
 #include "zelvik/Error.h"
@@ -31,6 +34,57 @@ struct Scanned {
 Scanned Scan(std::string_view document, size_t pieceSize = SIZE_MAX) {
   EventLog log;
   const bool read = xlsx::ScanXml(document, log, pieceSize);
+  return {read, read ? log.Log() : std::string()};
+}
+
+// Holds the runs the scanner hands to PieceText as views, as the worksheet's
+// handler does, until the next event or the piece's end: had the scanner
+// handed over there a run that does not stay put, the log would show it.
+class ViewKeepingLog : public EventLog {
+ public:
+  void StartElement(std::string_view name, const xlsx::XmlAttributes& attributes) override {
+    Settle();
+    EventLog::StartElement(name, attributes);
+  }
+  void EndElement(std::string_view name) override {
+    Settle();
+    EventLog::EndElement(name);
+  }
+  void Text(std::string_view text) override {
+    Settle();
+    EventLog::Text(text);
+  }
+  void PieceText(std::string_view text) { views_.push_back(text); }
+  void PieceEnds() { Settle(); }
+
+ private:
+  void Settle() {
+    for (std::string_view view : views_) EventLog::Text(view);
+    views_.clear();
+  }
+
+  std::vector<std::string_view> views_;
+};
+
+// As Scan, the bytes of each piece overwritten once the next one is asked for.
+Scanned ScanKeepingViews(std::string_view document, size_t pieceSize) {
+  ViewKeepingLog log;
+  std::string piece;
+  size_t given = 0;
+  xlsx::scan::Scanner<ViewKeepingLog> scanner(log);
+  const bool read = scanner.Run([&](size_t carry) {
+    const std::string_view previous(piece.data(),
+                                    piece.empty() ? 0 : piece.size() - xlsx::kPiecePadding);
+    std::string next(previous.substr(previous.size() - std::min(carry, previous.size())));
+    std::fill(piece.begin(), piece.end(), '#');
+    const size_t size = std::min(pieceSize, document.size() - given);
+    next.append(document.substr(given, size));
+    given += size;
+    next.append(xlsx::kPiecePadding, '\0');
+    piece = std::move(next);
+    return xlsx::PartPiece{std::span(piece.data(), piece.size() - xlsx::kPiecePadding),
+                           given == document.size()};
+  });
   return {read, read ? log.Log() : std::string()};
 }
 
@@ -59,6 +113,9 @@ void ExpectReadAsLibxmlDoes(std::string_view document, bool recognised) {
     const Scanned pieces = Scan(document, pieceSize);
     EXPECT_EQ(pieces.read, whole.read);
     EXPECT_EQ(pieces.log, whole.log);
+    const Scanned viewed = ScanKeepingViews(document, pieceSize);
+    EXPECT_EQ(viewed.read, whole.read);
+    EXPECT_EQ(viewed.log, whole.log);
   }
 }
 
@@ -261,6 +318,33 @@ for i in range(1, 300):
 ws['F7'] = '=A2&B2'
 wb.create_sheet('Other').append(['x', None, 'z'])
 )"));
+  // Megabytes of cells of every kind, of lengths that vary, so that the
+  // pieces the part inflates in cut values, texts and references everywhere.
+  const std::vector<std::string> numbers = {"7", " 45 ", "+6", "1.25", "-0.5", "1e3", "12345678.9"};
+  std::string rows;
+  const auto cell = [&](char column, const std::string& row, std::string_view type,
+                        std::string_view content) {
+    rows.append("<c r=\"").append(1, column).append(row).append("\"");
+    if (!type.empty()) rows.append(" t=\"").append(type).append("\"");
+    rows.append(">").append(content).append("</c>");
+  };
+  const auto value = [](std::string_view text) { return "<v>" + std::string(text) + "</v>"; };
+  for (int i = 1; i <= 12000; ++i) {
+    const std::string r = std::to_string(i);
+    const std::string pad(static_cast<size_t>(i % 41), 'p');
+    const std::string_view tail = i % 3 == 0 ? "&amp;&lt;" : i % 3 == 1 ? " &#233;x" : "";
+    rows.append("<row r=\"").append(r).append("\">");
+    cell('A', r, "inlineStr",
+         std::string("<is><t>cell ").append(r).append(pad).append(tail) + "</t></is>");
+    cell('B', r, "", value(numbers[i % numbers.size()]));
+    cell('C', r, "b", value(std::to_string(i % 2)));
+    cell('D', r, "str", "<f>A1</f>" + value(pad + r));
+    cell('E', r, "s", value(std::to_string(i % 2)));
+    cell('F', r, "d", value("2021-03-04T05:06:0" + std::to_string(i % 10) + "Z"));
+    rows.append("</row>");
+  }
+  files.push_back(
+      WritePackage(dir, "large.xlsx", OneSheetPackage(rows, "<si><t>a</t></si><si><t>b</t></si>")));
   if (zelvik::test::MissingTestdata("xlsx").empty()) {
     for (const auto& entry : std::filesystem::directory_iterator(zelvik::test::Testdata("xlsx"))) {
       files.push_back(entry.path());

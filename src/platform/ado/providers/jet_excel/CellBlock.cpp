@@ -28,6 +28,7 @@ CellBlock::CellBlock(size_t bytes) {
     // kernel's limit on mappings for a workbook of many small columns.
     data_ = static_cast<std::byte*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
     if (data_ == nullptr) OutOfMemory();
+    populated_ = true;
     return;
   }
   // Huge pages need an aligned start: map one huge page more, drop the head.
@@ -43,17 +44,20 @@ CellBlock::CellBlock(size_t bytes) {
   // pages, and then one call beats a fault per page. Older kernels refuse
   // the second advice; the pages then come as they are written.
   madvise(data_, mapped_, MADV_HUGEPAGE);
-  if (bytes <= kPopulatedBytes) madvise(data_, bytes, MADV_POPULATE_WRITE);
+  populated_ = bytes <= kPopulatedBytes && madvise(data_, bytes, MADV_POPULATE_WRITE) == 0;
 }
 
 CellBlock::CellBlock(CellBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), mapped_(std::exchange(other.mapped_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)),
+      mapped_(std::exchange(other.mapped_, 0)),
+      populated_(std::exchange(other.populated_, false)) {}
 
 CellBlock& CellBlock::operator=(CellBlock&& other) noexcept {
   if (this != &other) {
     Release();
     data_ = std::exchange(other.data_, nullptr);
     mapped_ = std::exchange(other.mapped_, 0);
+    populated_ = std::exchange(other.populated_, false);
   }
   return *this;
 }
@@ -68,6 +72,7 @@ void CellBlock::Release() {
   }
   data_ = nullptr;
   mapped_ = 0;
+  populated_ = false;
 }
 
 }  // namespace zelvik::ado::excel

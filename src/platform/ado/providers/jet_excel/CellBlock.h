@@ -16,12 +16,15 @@ class CellBlock {
   ~CellBlock();
 
   std::byte* Data() const { return data_; }
+  // Whether its pages were all faulted in when it was made.
+  bool Populated() const { return populated_; }
 
  private:
   void Release();
 
   std::byte* data_ = nullptr;
   size_t mapped_ = 0;  // the mapping's length; 0 when the block came from the heap
+  bool populated_ = false;
 };
 
 }  // namespace zelvik::ado::excel

@@ -14,12 +14,31 @@ namespace {
 // and slots, its place by shared number.
 constexpr uint64_t kPerText = 48;
 
-// Most texts are short: compared here rather than by a call to memcmp.
+template <typename Word>
+Word WordAt(const char* p) {
+  Word word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Most texts are short: compared here a word or two at a time (the first
+// and the last, which may overlap) rather than by a call to memcmp.
 bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() > 16) return a == b;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+  const size_t size = a.size();
+  if (size != b.size()) return false;
+  const char* const x = a.data();
+  const char* const y = b.data();
+  if (size >= 8) {
+    if (size > 16) return a == b;
+    return WordAt<uint64_t>(x) == WordAt<uint64_t>(y) &&
+           WordAt<uint64_t>(x + size - 8) == WordAt<uint64_t>(y + size - 8);
+  }
+  if (size >= 4) {
+    return WordAt<uint32_t>(x) == WordAt<uint32_t>(y) &&
+           WordAt<uint32_t>(x + size - 4) == WordAt<uint32_t>(y + size - 4);
+  }
+  for (size_t i = 0; i < size; ++i) {
+    if (x[i] != y[i]) return false;
   }
   return true;
 }

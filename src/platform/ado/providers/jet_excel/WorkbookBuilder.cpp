@@ -128,6 +128,9 @@ void WorkbookBuilder::Reserve(uint32_t rows, uint32_t columns) {
   sheet_->block = CellBlock(stride * columns * (1 + sizeof(CellSlot)));
   std::byte* const kinds = sheet_->block.Data();
   std::byte* const slots = kinds + stride * columns;
+  if (!sheet_->block.Populated()) {
+    populator_.emplace(kinds, slots, stride, sizeof(CellSlot), columns);
+  }
   columns_.resize(columns);
   for (uint32_t i = 0; i < columns; ++i) {
     columns_[i].number = static_cast<uint16_t>(i);
@@ -304,6 +307,7 @@ void WorkbookBuilder::StoreText(CellRun& run, uint32_t at, const CellValue& valu
 
 void WorkbookBuilder::DiscardSheetCells() {
   if (sheet_ == nullptr) Fail("cells to forget outside any sheet");
+  populator_.reset();
   for (ColumnCells& cells : columns_) {
     placeOf_[cells.number] = 0;
     ReleaseRun(cells.open);
@@ -319,6 +323,7 @@ void WorkbookBuilder::DiscardSheetCells() {
 }
 
 void WorkbookBuilder::EndSheetCells() {
+  populator_.reset();
   if (sheet_ != nullptr) {
     for (ColumnCells& cells : columns_) Close(cells);
     if (!late_.empty()) PlaceLateCells();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "platform/ado/providers/jet_excel/BlockPopulator.h"
 #include "platform/ado/providers/jet_excel/WorkbookLimits.h"
 #include "platform/ado/providers/jet_excel/WorkbookModel.h"
 #include "platform/ado/providers/jet_excel/WorkbookSink.h"
@@ -79,6 +81,9 @@ class WorkbookBuilder : public WorkbookSink {
   uint64_t mostCells_ = UINT64_MAX;
   uint64_t reserved_ = 0;  // bytes of the sheet's block
   uint64_t held_ = 0;      // bytes of the model counted against limits_.cellBytes
+  // Faults in the sheet's block while its cells arrive, when the block is
+  // too large to be faulted in when it is made.
+  std::optional<BlockPopulator> populator_;
 };
 
 }  // namespace zelvik::ado::excel

@@ -25,7 +25,7 @@ struct ReferenceParts {
   uint32_t column = 0, row = 0;  // column from 1, row as written
 };
 
-inline ReferenceParts SplitReference(std::string_view text) {
+[[gnu::always_inline]] inline ReferenceParts SplitReference(std::string_view text) {
   constexpr uint32_t kRows = 1048576;
   constexpr uint32_t kColumns = 16384;
   ReferenceParts parts;
@@ -52,7 +52,8 @@ inline ReferenceParts SplitReference(std::string_view text) {
 // A reference to one cell, with both its column and its row, as a cell's r
 // attribute holds it; false when the text is no such reference. Inline and
 // without an optional: millions of cells call it.
-inline bool ParseCellPosition(std::string_view text, uint32_t& row, uint32_t& column) {
+[[gnu::always_inline]] inline bool ParseCellPosition(std::string_view text, uint32_t& row,
+                                                     uint32_t& column) {
   const ReferenceParts parts = SplitReference(text);
   if (!parts.valid || parts.letters == 0 || parts.digits == 0) return false;
   row = parts.row - 1;

@@ -1,6 +1,7 @@
 #include "platform/ado/providers/jet_excel/xlsx/WorksheetPart.h"
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -65,8 +66,27 @@ bool ParseShortDecimal(std::string_view text, double& value) {
   return true;
 }
 
+// Indices and row numbers are mostly a few plain digits, which no integer
+// type here overflows on.
+template <typename Number>
+bool ParsePlainDigits(std::string_view text, Number& value) {
+  static_assert(sizeof(Number) >= sizeof(uint32_t));
+  if (text.empty() || text.size() > 9) return false;
+  uint32_t digits = 0;
+  for (char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    digits = digits * 10 + digit;
+  }
+  value = static_cast<Number>(digits);
+  return true;
+}
+
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value) {
+  if constexpr (std::is_integral_v<Number>) {
+    if (ParsePlainDigits(text, value)) return true;
+  }
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if constexpr (std::is_same_v<Number, double>) {
@@ -86,18 +106,66 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+// Whether a name or attribute value is `literal`, without a call: the
+// handler asks this several times for each of millions of elements.
+template <size_t N>
+[[gnu::always_inline]] inline bool Named(std::string_view name, const char (&literal)[N]) {
+  return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
 enum class CellType : uint8_t { Number, Shared, FormulaText, Inline, Boolean, Error, Date };
 
 CellType TypeOf(std::string_view t) {
-  if (t.empty() || t == "n") return CellType::Number;
-  if (t == "s") return CellType::Shared;
-  if (t == "str") return CellType::FormulaText;
-  if (t == "inlineStr") return CellType::Inline;
-  if (t == "b") return CellType::Boolean;
-  if (t == "e") return CellType::Error;
-  if (t == "d") return CellType::Date;
+  if (t.empty() || Named(t, "n")) return CellType::Number;
+  if (Named(t, "s")) return CellType::Shared;
+  if (Named(t, "str")) return CellType::FormulaText;
+  if (Named(t, "inlineStr")) return CellType::Inline;
+  if (Named(t, "b")) return CellType::Boolean;
+  if (Named(t, "e")) return CellType::Error;
+  if (Named(t, "d")) return CellType::Date;
   return CellType::Number;
 }
+
+// A cell's value or inline text as it arrives. Nearly always it is one run
+// of the scanner's piece, kept as a view until the piece goes; otherwise,
+// or once more text joins it, a copy.
+class CellText {
+ public:
+  void Clear() {
+    view_ = {};
+    copy_.clear();
+    copied_ = false;
+  }
+  // Never a view without bytes behind it, even when empty: memcpy and its
+  // kin take no null pointer.
+  std::string_view View() const {
+    return copied_ || view_.empty() ? std::string_view(copy_) : view_;
+  }
+
+  void AppendView(std::string_view text) {
+    if (!copied_ && view_.empty()) {
+      view_ = text;
+    } else {
+      Append(text);
+    }
+  }
+  void Append(std::string_view text) {
+    Copy();
+    copy_ += text;
+  }
+  // Before the text it views is gone.
+  void Copy() {
+    if (copied_) return;
+    copy_.assign(view_);
+    view_ = {};
+    copied_ = true;
+  }
+
+ private:
+  std::string_view view_;
+  std::string copy_;
+  bool copied_ = false;
+};
 
 class WorksheetHandler final : public XmlHandler {
  public:
@@ -105,52 +173,71 @@ class WorksheetHandler final : public XmlHandler {
       : part_(part), context_(context), sink_(sink) {}
 
   // The scanner calls these directly, millions of times: the choice by name
-  // is made in its loop, the work for a cell out of it.
+  // and a cell's attributes are read in its loop (a call for each cell there
+  // cost more than the work), the cell's value out of it.
   [[gnu::always_inline]] void StartElement(std::string_view name,
                                            const XmlAttributes& attributes) override {
-    if (name == "v") {
+    if (Named(name, "v")) {
       if (inCell_) {
         inValue_ = true;
         hasValue_ = true;
       }
-    } else if (name == "c") {
+    } else if (Named(name, "c")) {
       StartCell(attributes);
-    } else if (name == "t") {
+    } else if (Named(name, "t")) {
       inInlineText_ = inInline_ && !inPhonetic_;
-    } else if (name == "row") {
+    } else if (Named(name, "row")) {
       StartRow(attributes);
-    } else if (name == "is") {
+    } else if (Named(name, "is")) {
       if (inCell_) {
         inInline_ = true;
         hasInline_ = true;
       }
-    } else if (name == "rPh") {
+    } else if (Named(name, "rPh")) {
       inPhonetic_ = true;
-    } else if (name == "dimension") {
+    } else if (Named(name, "dimension")) {
       Dimension(attributes.Find("ref").value_or(""));
     }
   }
 
   [[gnu::always_inline]] void EndElement(std::string_view name) override {
-    if (name == "v") {
+    if (Named(name, "v")) {
       inValue_ = false;
-    } else if (name == "c") {
+    } else if (Named(name, "c")) {
       if (inCell_) EndCell();
-    } else if (name == "t") {
+    } else if (Named(name, "t")) {
       inInlineText_ = false;
-    } else if (name == "is") {
+    } else if (Named(name, "is")) {
       inInline_ = false;
-    } else if (name == "rPh") {
+    } else if (Named(name, "rPh")) {
       inPhonetic_ = false;
     }
   }
 
   [[gnu::always_inline]] void Text(std::string_view text) override {
     if (inValue_) {
-      Append(value_, text);
+      Limit(value_, text);
+      value_.Append(text);
     } else if (inInlineText_) {
-      Append(inline_, text);
+      Limit(inline_, text);
+      inline_.Append(text);
     }
+  }
+
+  // The scanner's runs of text that stay where they are until PieceEnds.
+  [[gnu::always_inline]] void PieceText(std::string_view text) {
+    if (inValue_) {
+      Limit(value_, text);
+      value_.AppendView(text);
+    } else if (inInlineText_) {
+      Limit(inline_, text);
+      inline_.AppendView(text);
+    }
+  }
+
+  void PieceEnds() {
+    value_.Copy();
+    inline_.Copy();
   }
 
  private:
@@ -159,11 +246,10 @@ class WorksheetHandler final : public XmlHandler {
                 "the workbook is damaged: in '" + std::string(part_) + "', " + why, "Workbook");
   }
 
-  void Append(std::string& to, std::string_view text) const {
-    if (text.size() > context_.longestText - to.size()) {
+  void Limit(const CellText& to, std::string_view text) const {
+    if (text.size() > context_.longestText - to.View().size()) {
       ThrowTooLarge("one of its cells' texts", context_.longestText);
     }
-    to += text;
   }
 
   std::string Where() const {
@@ -195,11 +281,11 @@ class WorksheetHandler final : public XmlHandler {
     nextColumn_ = 0;
   }
 
-  [[gnu::noinline]] void StartCell(const XmlAttributes& attributes) {
+  [[gnu::always_inline]] void StartCell(const XmlAttributes& attributes) {
     inCell_ = true;
     hasValue_ = hasInline_ = false;
-    value_.clear();
-    inline_.clear();
+    value_.Clear();
+    inline_.Clear();
     cellRow_ = row_;
     // One pass for the three that matter, each the first of its name.
     const std::string_view* r = nullptr;
@@ -235,12 +321,16 @@ class WorksheetHandler final : public XmlHandler {
   [[gnu::noinline]] void EndCell() {
     inCell_ = inValue_ = inInline_ = inInlineText_ = false;
     CellValue value;
+    const std::string_view text = value_.View();
     switch (type_) {
       case CellType::Number: {
         if (!hasValue_) return;
-        const std::string_view number = Trimmed(value_);
-        if (number.empty()) return;
-        if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
+        // Most values are short decimals with nothing around them.
+        if (!ParseShortDecimal(text, value.number)) {
+          const std::string_view number = Trimmed(text);
+          if (number.empty()) return;
+          if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
+        }
         value.format = format_;
         if (format_ == CellValue::Format::Date && context_.date1904) value.number += k1904Offset;
         break;
@@ -248,7 +338,7 @@ class WorksheetHandler final : public XmlHandler {
       case CellType::Shared: {
         if (!hasValue_) return;
         uint32_t index = 0;
-        if (!ParseNumber(value_, index) || index >= context_.strings->Size()) {
+        if (!ParseNumber(text, index) || index >= context_.strings->Size()) {
           Fail(Where() + " names a shared string that does not exist");
         }
         value.kind = CellValue::Kind::Text;
@@ -259,16 +349,16 @@ class WorksheetHandler final : public XmlHandler {
       case CellType::FormulaText:
         if (!hasValue_) return;
         value.kind = CellValue::Kind::Text;
-        value.text = value_;
+        value.text = text;
         break;
       case CellType::Inline:
         if (!hasInline_) return;
         value.kind = CellValue::Kind::Text;
-        value.text = inline_;
+        value.text = inline_.View();
         break;
       case CellType::Boolean: {
         if (!hasValue_) return;
-        const std::string_view flag = Trimmed(value_);
+        const std::string_view flag = Trimmed(text);
         value.kind = CellValue::Kind::Boolean;
         value.number = flag == "1" || flag == "true" ? 1 : 0;
         break;
@@ -279,7 +369,7 @@ class WorksheetHandler final : public XmlHandler {
         break;
       case CellType::Date: {
         if (!hasValue_) return;
-        const std::optional<double> serial = ParseIsoDate(Trimmed(value_));
+        const std::optional<double> serial = ParseIsoDate(Trimmed(text));
         if (!serial) Fail(Where() + " holds no date");
         value.number = *serial;
         value.format = CellValue::Format::Date;
@@ -300,7 +390,7 @@ class WorksheetHandler final : public XmlHandler {
   uint32_t cellRow_ = 0, cellColumn_ = 0;
   CellType type_ = CellType::Number;
   CellValue::Format format_ = CellValue::Format::General;
-  std::string value_, inline_;
+  CellText value_, inline_;
 };
 
 }  // namespace

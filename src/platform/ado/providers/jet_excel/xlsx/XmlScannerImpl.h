@@ -170,6 +170,7 @@ class Scanner {
   bool Run(const NextPiece& next) {
     size_t carry = 0;
     for (;;) {
+      if constexpr (requires { handler_.PieceEnds(); }) handler_.PieceEnds();
       const PartPiece piece = next(carry);
       const char* at = piece.bytes.data();
       const char* const end = at + piece.bytes.size();
@@ -563,7 +564,7 @@ class Scanner {
       if (length <= 0) break;
       p += length;
     }
-    if (p > at && !Deliver(std::string_view(at, static_cast<size_t>(p - at)))) {
+    if (p > at && !Deliver(std::string_view(at, static_cast<size_t>(p - at)), true)) {
       return Step::Foreign;
     }
     at = p;
@@ -595,9 +596,17 @@ class Scanner {
     }
   }
 
-  // Text inside the root goes to the handler; outside it, only spaces may stand.
-  bool Deliver(std::string_view text) {
+  // Text inside the root goes to the handler; outside it, only spaces may
+  // stand. A handler with PieceText gets there the runs that lie in the
+  // piece, which stay put until its PieceEnds; Text gets the others.
+  [[gnu::always_inline]] bool Deliver(std::string_view text, bool inPiece = false) {
     if (depth_ > 0) {
+      if constexpr (requires { handler_.PieceText(text); }) {
+        if (inPiece) {
+          handler_.PieceText(text);
+          return true;
+        }
+      }
       handler_.Text(text);
       return true;
     }
