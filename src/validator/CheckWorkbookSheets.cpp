@@ -40,8 +40,12 @@ class SheetListing {
       std::string name = tables.GetFields().Item("TABLE_NAME").Value().ToText();
       // The first listed sheet of a name is the one found.
       byFoldedName_.try_emplace(TrimBlanks(LowerCase(WithoutListingQuotes(name))), name);
+      listed_.push_back(std::move(name));
     }
   }
+
+  // Every TABLE_NAME, in the order listed.
+  const std::vector<std::string>& Listed() const { return listed_; }
 
   // The TABLE_NAME of the sheet: the name the workbook is addressed by,
   // since the configured one may match only once trimmed.
@@ -53,6 +57,7 @@ class SheetListing {
 
  private:
   std::unordered_map<std::string, std::string> byFoldedName_;
+  std::vector<std::string> listed_;
 };
 
 // Sheets and named ranges as a configuration names them, to say which
@@ -77,8 +82,7 @@ bool ValidateDataSource::CheckWorkbookSheets() {
     connection.Open(SourceConnString_, "", "", -1);
     std::shared_ptr<ado::Recordset> tables = connection.OpenSchema(ado::adSchemaTables);
     const SheetListing sheets(*tables);
-    const std::vector<std::string> tableNames = ValuesOf(*tables, "TABLE_NAME");
-    const NearNames nearSheets(ConfigurableNames(tableNames));
+    std::optional<NearNames> nearSheets;
     bool verdict = true;
     for (size_t index = 0; index < FactNodes_.size(); ++index) {
       const xml::Node& fact = FactNodes_[index];
@@ -92,10 +96,11 @@ bool ValidateDataSource::CheckWorkbookSheets() {
       std::optional<std::string> listedName = sheets.Find(sheetName + "$");
       if (!listedName) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;
+        if (!nearSheets) nearSheets.emplace(ConfigurableNames(sheets.Listed()));
         CreateErrorInfoNode("T", "", sheetName, "",
                             errInfo + support::GetResString(keys::TableMissingAfter),
                             "the workbook has no table " + Quoted(sheetName + "$") + "; it lists " +
-                                NameList(tableNames, false) + nearSheets.To(sheetName));
+                                NameList(sheets.Listed(), false) + nearSheets->To(sheetName));
         verdict = false;
         continue;
       }

@@ -50,14 +50,13 @@ size_t BoundedEditDistance(std::u16string_view a, std::u16string_view b, size_t 
 
 }  // namespace
 
-NearNames::NearNames(std::vector<std::string> names) : names_(std::move(names)) {}
+NearNames::NearNames(std::vector<std::string> names) : names_(std::move(names)) {
+  folded_.reserve(names_.size());
+  for (const std::string& name : names_) folded_.push_back(Folded(name));
+}
 
 std::string NearNames::To(const std::string& wanted) const {
   constexpr size_t most = 3;
-  if (folded_.size() != names_.size()) {
-    folded_.reserve(names_.size());
-    for (const std::string& name : names_) folded_.push_back(Folded(name));
-  }
   const std::u16string target = Folded(wanted);
   // A third of the letters may differ, so that short names find only
   // their near twins.

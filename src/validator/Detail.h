@@ -23,7 +23,7 @@ std::string TypeDescription(int32_t code, const std::string& typeClass);
 // How many rows hold what the configuration forbids.
 std::string ForbiddenValuesDetail(const std::string& count, bool alsoEmptyText);
 // The names of a table's columns or a source's tables, to say which come
-// near a name that was not found.
+// near a name that was not found; made only once a name is missing.
 class NearNames {
  public:
   explicit NearNames(std::vector<std::string> names);
@@ -34,8 +34,7 @@ class NearNames {
 
  private:
   std::vector<std::string> names_;
-  // Folded when first asked: most checks find every name they look for.
-  mutable std::vector<std::u16string> folded_;
+  std::vector<std::u16string> folded_;
 };
 // The texts of one field of every row, from the first row on.
 std::vector<std::string> ValuesOf(ado::Recordset& rows, const std::string& field);
