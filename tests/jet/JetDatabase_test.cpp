@@ -325,5 +325,46 @@ TEST(JetDatabaseCounts, ATableThatKnowsItsRowsIsCountedWithoutAScan) {
   EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [Broken]"), 2);
 }
 
+// A table that knows how many rows of its text column `s` are NULL (3) or
+// NULL or empty (5), and cannot be read.
+class NullCountedTable : public FailingTable {
+ public:
+  const std::vector<ado::ColumnInfo>& Columns() const override { return columns_; }
+  int64_t KnownNullCount(int column, bool orEmptyText) const override {
+    if (column != 1) return -1;
+    return orEmptyText ? 5 : 3;
+  }
+
+ private:
+  std::vector<ado::ColumnInfo> columns_ = {IntegerColumn("n"), TextColumn("s"), TextColumn("t")};
+};
+
+TEST(JetDatabaseCounts, ATableThatKnowsAColumnsNullsCountsThemWithoutAScan) {
+  JetDatabase db(kProvider);
+  db.AddTable(std::make_shared<NullCountedTable>());
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [Broken] WHERE [s] IS NULL"), 3);
+  EXPECT_EQ(Count(db, "select count(*) from [broken] where [S] is null"), 3);
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [Broken] WHERE [s] IS NULL OR [s] = ''"), 5);
+
+  // A column the table does not know, or any other criterion, is scanned.
+  for (const char* sql : {"SELECT COUNT(*) FROM [Broken] WHERE [t] IS NULL",
+                          "SELECT COUNT(*) FROM [Broken] WHERE [s] IS NULL OR [s] = 'x'",
+                          "SELECT COUNT(*) FROM [Broken] WHERE [s] IS NOT NULL"}) {
+    EXPECT_EQ(ErrorOf([&] { db.Execute(sql, {}); }).Description(), "helper process ended") << sql;
+  }
+  // What SQLite or Jet refuses is still refused.
+  EXPECT_EQ(ErrorOf([&] {
+              db.Execute("SELECT COUNT(*) FROM [Broken] WHERE [n] IS NULL OR [n] = ''", {});
+            }).Number(),
+            errc::CantConvertValue);
+  EXPECT_NE(ErrorOf([&] { db.Execute("SELECT COUNT(*) FROM [Broken] WHERE [x] IS NULL", {}); })
+                .Description()
+                .find("no such column"),
+            std::string::npos);
+  // A view of the name hides the table.
+  db.AddView("broken", "SELECT NULL AS s");
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM [Broken] WHERE [s] IS NULL"), 1);
+}
+
 }  // namespace
 }  // namespace zelvik::jet

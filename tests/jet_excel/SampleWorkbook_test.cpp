@@ -1,8 +1,12 @@
 // Real workbooks from other writers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "WorkbookTestSupport.h"
+#include "platform/jet/JetModule.h"
 #include "support/Testdata.h"
+#include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::test {
 namespace {
@@ -73,6 +77,53 @@ TEST(SampleWorkbooks, ListsEveryWorksheetHiddenOnesIncludedButNoChartSheet) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(TableNames(*OpenWorkbook(Testdata(c.file))), c.tables);
   }
+}
+
+// [column] IS NULL, perhaps OR [column] = '', each [column] behind a
+// unary + when not `hinted`.
+std::string NullTest(const std::string& column, bool hinted, bool orEmptyText) {
+  std::string operand = hinted ? "[" : "+[";
+  operand.append(column).append("]");
+  std::string test = operand;
+  test.append(" IS NULL");
+  if (orEmptyText) test.append(" OR ").append(operand).append(" = ''");
+  return test;
+}
+
+// A sheet counts the rows where a column is NULL (or an empty text) from
+// its cells, without the engine; a unary + hides the column from that path,
+// so the engine's own scan gives the count to match.
+TEST(SampleWorkbooks, NullCountsFromTheCellsMatchTheEnginesScan) {
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xlsx");
+  ZELVIK_SKIP_WITHOUT_TESTDATA("xls");
+  int compared = 0;
+  for (const char* folder : {"xls", "xlsx"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(Testdata(folder))) {
+      std::unique_ptr<ProviderSession> session;
+      try {
+        session = OpenWorkbook(entry.path());
+      } catch (const Error&) {
+        continue;  // the older formats and damaged files are read elsewhere
+      }
+      for (const std::string& table : TableNames(*session)) {
+        if (table.find(']') != std::string::npos) continue;
+        const std::string from = "SELECT COUNT(*) FROM [" + table + "] WHERE ";
+        for (const ColumnRow& column : ColumnsOf(*session, table)) {
+          if (column.name.find(']') != std::string::npos) continue;
+          SCOPED_TRACE(entry.path().filename().string() + " " + table + " " + column.name);
+          const auto count = [&](bool hinted, bool orEmptyText) {
+            return Count(*session, from + NullTest(column.name, hinted, orEmptyText));
+          };
+          EXPECT_EQ(count(true, false), count(false, false));
+          if (jet::IsTextType(column.dataType)) {
+            EXPECT_EQ(count(true, true), count(false, true));
+          }
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 500);
 }
 
 }  // namespace

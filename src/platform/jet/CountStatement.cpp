@@ -58,6 +58,28 @@ class Reader {
   size_t at_ = 0;
 };
 
+// "column" IS NULL [OR "column" = ''], the same column twice, and the
+// spaces after it.
+std::optional<CountStatement::NullTest> ReadNullTest(Reader& reader) {
+  CountStatement::NullTest test;
+  reader.Spaces();
+  if (!reader.Quoted(test.column)) return std::nullopt;
+  reader.Spaces();
+  if (!reader.Word("is") || !reader.Spaces() || !reader.Word("null")) return std::nullopt;
+  const bool spaced = reader.Spaces();
+  if (!spaced || !reader.Word("or")) return test;
+  reader.Spaces();
+  std::string again;
+  if (!reader.Quoted(again) || again != test.column) return std::nullopt;
+  reader.Spaces();
+  if (!reader.Char('=')) return std::nullopt;
+  reader.Spaces();
+  if (!reader.Char('\'') || !reader.Char('\'')) return std::nullopt;
+  reader.Spaces();
+  test.orEmptyText = true;
+  return test;
+}
+
 }  // namespace
 
 std::optional<CountStatement> ParseCountStatement(std::string_view sql) {
@@ -77,6 +99,10 @@ std::optional<CountStatement> ParseCountStatement(std::string_view sql) {
   if (!reader.Spaces() || !reader.Word("from") || !reader.Spaces()) return std::nullopt;
   if (!reader.Quoted(statement.table)) return std::nullopt;
   reader.Spaces();
+  if (reader.Word("where")) {
+    statement.nullTest = ReadNullTest(reader);
+    if (!statement.nullTest) return std::nullopt;
+  }
   reader.Char(';');
   reader.Spaces();
   if (!reader.AtEnd()) return std::nullopt;

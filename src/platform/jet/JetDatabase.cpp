@@ -59,7 +59,9 @@ struct JetDatabase::State {
 
   // SQLite steps through a virtual table row by row even to count it; a
   // table that knows how many rows it has answers SELECT COUNT(*) FROM a
-  // quoted (once bracketed) name at once, as SQLite does for its own tables.
+  // quoted (once bracketed) name at once, as SQLite does for its own tables,
+  // and so, when it knows its cells, a count of the rows where a column is
+  // NULL (or an empty text).
   std::optional<ado::ResultSet> CountWithoutScan(const std::string& sql) const {
     const std::optional<CountStatement> count = ParseCountStatement(sql);
     if (!count) return std::nullopt;
@@ -68,12 +70,29 @@ struct JetDatabase::State {
     if (loweredViewNames.contains(text::Lowered(name))) return std::nullopt;
     const auto found = tablesByName.find(name);
     if (found == tablesByName.end()) return std::nullopt;
-    const int64_t rows = found->second->KnownRowCount();
+    const int64_t rows = count->nullTest ? KnownNullCount(*found->second, *count->nullTest)
+                                         : found->second->KnownRowCount();
     if (rows < 0) return std::nullopt;
     ado::ResultSet result;
     result.rows.push_back({IntegerValue(rows, ado::adEmpty)});
     result.columns.push_back(ComputedColumnInfo(count->count, result.rows, 0));
     return result;
+  }
+
+  // -1 where SQLite must run the statement: a column it would not find, or
+  // find twice, and a text criterion on a column that holds none, which
+  // fails as Jet fails it.
+  static int64_t KnownNullCount(const Table& table, const CountStatement::NullTest& test) {
+    const std::vector<ado::ColumnInfo>& columns = table.Columns();
+    int found = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      // SQLite matches column names without regard to ASCII letter case.
+      if (sqlite3_stricmp(columns[i].name.c_str(), test.column.c_str()) != 0) continue;
+      if (found >= 0) return -1;
+      found = static_cast<int>(i);
+    }
+    if (found < 0 || (test.orEmptyText && !IsTextType(columns[found].type))) return -1;
+    return table.KnownNullCount(found, test.orEmptyText);
   }
 
   // A failure that a table source raised inside SQLite keeps its own number.

@@ -83,6 +83,9 @@ class Table : public TableDescription {
   }
   // The row count when known without a scan, else -1.
   virtual int64_t KnownRowCount() const { return -1; }
+  // Without a scan, the rows where `column` reads as NULL or, with
+  // `orEmptyText`, as an empty text; -1 when not known so.
+  virtual int64_t KnownNullCount(int /*column*/, bool /*orEmptyText*/) const { return -1; }
 };
 
 }  // namespace zelvik::jet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,6 +13,10 @@ namespace zelvik::ado::excel {
 // What a cell holds, one byte per cell. Empty cells are those the file has
 // no value for.
 enum class CellKind : uint8_t { Empty, Number, Currency, Date, Text, Boolean, Error };
+inline constexpr size_t kCellKinds = static_cast<size_t>(CellKind::Error) + 1;
+
+// How many of `kinds` there are of each kind, by kind.
+std::array<uint64_t, kCellKinds> CountKinds(std::span<const CellKind> kinds);
 
 // A cell's value: the number (dates as serial days, Booleans 0 or 1) or, for
 // a text, its index in the workbook's string pool.

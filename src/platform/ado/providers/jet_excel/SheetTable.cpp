@@ -78,7 +78,7 @@ class SheetTable::Cursor : public jet::TableCursor {
                      condition.test,
                      condition.text,
                      {}};
-      for (size_t kind = 0; kind < kKinds; ++kind) {
+      for (size_t kind = 0; kind < kCellKinds; ++kind) {
         const bool holds = HoldsValue(static_cast<CellKind>(kind), type);
         kept.passes[kind] = condition.test == jet::ScanFilter::Test::IsNull ? !holds : holds;
       }
@@ -131,13 +131,11 @@ class SheetTable::Cursor : public jet::TableCursor {
   }
 
  private:
-  static constexpr size_t kKinds = static_cast<size_t>(CellKind::Error) + 1;
-
   enum class Verdict : uint8_t { Unknown, MayEqual, Differs };
 
   struct Condition {
     ColumnWalk walk;
-    std::array<bool, kKinds> passes;  // by kind: whether a row may be kept
+    std::array<bool, kCellKinds> passes;  // by kind: whether a row may be kept
     // The fewer of the passing and the failing kinds, for looking at many
     // rows at once: a row passes when its kind is among them (or is not).
     std::vector<uint8_t> testedKinds;
@@ -149,8 +147,8 @@ class SheetTable::Cursor : public jet::TableCursor {
 
   static void ChooseTestedKinds(Condition& condition) {
     const auto passing = static_cast<size_t>(std::ranges::count(condition.passes, true));
-    condition.testedPass = passing * 2 <= kKinds;
-    for (size_t kind = 0; kind < kKinds; ++kind) {
+    condition.testedPass = passing * 2 <= kCellKinds;
+    for (size_t kind = 0; kind < kCellKinds; ++kind) {
       if (condition.passes[kind] == condition.testedPass) {
         condition.testedKinds.push_back(static_cast<uint8_t>(kind));
       }
@@ -182,7 +180,7 @@ class SheetTable::Cursor : public jet::TableCursor {
                                uint32_t stored) {
     using Block = uint8_t __attribute__((vector_size(16)));
     const auto* kinds = reinterpret_cast<const uint8_t*>(run);
-    std::array<Block, kKinds> tested{};
+    std::array<Block, kCellKinds> tested{};
     const size_t count = condition.testedKinds.size();
     for (size_t i = 0; i < count; ++i) tested[i] = Block{} + condition.testedKinds[i];
     for (; row + sizeof(Block) <= stored; row += sizeof(Block)) {
@@ -243,6 +241,43 @@ SheetTable::SheetTable(std::shared_ptr<const WorkbookModel> model, std::string n
     types_.push_back(GuessColumnType(*model_, range_, i));
     columns_.push_back(Describe(std::move(names[i]), types_.back()));
   }
+}
+
+// What Cursor::Value reads as NULL, and as an empty text, counted as the
+// engine would count it.
+int64_t SheetTable::KnownNullCount(int column, bool orEmptyText) const {
+  if (column < 0 || column >= range_.columnCount) return -1;
+  const uint32_t first = range_.firstDataRow;
+  const uint32_t end = range_.endRow;
+  const SheetColumn* cells = cells_[column];
+  if (cells == nullptr) return int64_t{end} - first;
+  const ColumnType type = types_[column];
+  const StringPool& strings = model_->strings;
+  const bool emptyTexts = orEmptyText && (type == ColumnType::Text || type == ColumnType::Memo) &&
+                          strings.HoldsLength(0);
+  int64_t values = 0;
+  for (size_t at = cells->RunFrom(first); at < cells->runs.size(); ++at) {
+    const CellRun& run = cells->runs[at];
+    if (run.firstRow >= end) break;
+    const uint32_t from = std::max(first, run.firstRow) - run.firstRow;
+    const uint32_t to = std::min(end, run.EndRow()) - run.firstRow;
+    const std::array<uint64_t, kCellKinds> counts =
+        CountKinds(run.Kinds().subspan(from, to - from));
+    for (size_t kind = 0; kind < kCellKinds; ++kind) {
+      if (HoldsValue(static_cast<CellKind>(kind), type)) {
+        values += static_cast<int64_t>(counts[kind]);
+      }
+    }
+
+    if (!emptyTexts) continue;
+    for (uint32_t row = from; row < to; ++row) {
+      if (run.kinds[row] == CellKind::Text &&
+          strings.View(static_cast<uint32_t>(run.slots[row].text)).empty()) {
+        --values;
+      }
+    }
+  }
+  return int64_t{end} - first - values;
 }
 
 std::unique_ptr<jet::TableCursor> SheetTable::Scan(const std::vector<int>&) const {

@@ -24,6 +24,8 @@ class SheetTable : public jet::Table {
   std::unique_ptr<jet::TableCursor> ScanFiltered(const std::vector<int>& columns,
                                                  const jet::ScanFilter& filter) const override;
   int64_t KnownRowCount() const override { return range_.endRow - range_.firstDataRow; }
+  // Counted from the kinds of the column's cells.
+  int64_t KnownNullCount(int column, bool orEmptyText) const override;
 
   const std::vector<ColumnType>& Types() const { return types_; }
 
@@ -55,6 +57,9 @@ class TableAlias : public jet::Table {
     return table_->ScanFiltered(columns, filter);
   }
   int64_t KnownRowCount() const override { return table_->KnownRowCount(); }
+  int64_t KnownNullCount(int column, bool orEmptyText) const override {
+    return table_->KnownNullCount(column, orEmptyText);
+  }
   std::string TableType() const override { return table_->TableType(); }
 
  private:
