@@ -178,6 +178,7 @@ void WorkbookBuilder::ReleaseRun(CellRun& run) {
 }
 
 void WorkbookBuilder::Close(ColumnCells& cells) {
+  Settle(cells.open);
   if (cells.open.size > 0) {
     cells.closed.push_back(std::move(cells.open));
   } else {
@@ -191,6 +192,7 @@ CellRun& WorkbookBuilder::MakeRoom(ColumnCells& cells, uint32_t row) {
   if (run.capacity == 0) {
     StartRun(run, row);
   } else if (row - run.firstRow >= run.capacity) {
+    Settle(run);
     const uint32_t filled = Filled(run);
     const uint32_t emptyWhenJoined = row - run.firstRow - filled;
     if (emptyWhenJoined <= filled + kJoinedEmptyRows) {
@@ -239,7 +241,11 @@ void WorkbookBuilder::AddLate(ColumnCells& cells, uint32_t row, const CellValue&
                        [](uint32_t r, const CellRun& run) { return r < run.firstRow; });
   if (after != cells.closed.begin()) {
     CellRun& run = *(after - 1);
-    if (row - run.firstRow < run.capacity) return Store(run, row - run.firstRow, value);
+    if (const uint32_t at = row - run.firstRow; at < run.capacity) {
+      Store(run, at, value);
+      run.size = std::max(run.size, at + 1);
+      return;
+    }
   }
   Hold(sizeof(LateCell));
   late_.push_back({row, cells.number, KindOf(value), TextSlot(value)});
@@ -302,7 +308,16 @@ CellSlot WorkbookBuilder::TextSlot(const CellValue& value) {
 void WorkbookBuilder::StoreText(CellRun& run, uint32_t at, const CellValue& value) {
   run.slots[at] = TextSlot(value);
   run.kinds[at] = CellKind::Text;
-  run.size = std::max(run.size, at + 1);
+}
+
+// The size grows to the last cell held; rows up to the old size held one already.
+void WorkbookBuilder::Settle(CellRun& run) {
+  for (uint32_t end = run.capacity; end > run.size; --end) {
+    if (run.kinds[end - 1] != CellKind::Empty) {
+      run.size = end;
+      return;
+    }
+  }
 }
 
 void WorkbookBuilder::DiscardSheetCells() {

@@ -56,13 +56,14 @@ class WorkbookBuilder : public WorkbookSink {
   [[gnu::noinline]] void AddCellMakingRoom(uint32_t row, uint16_t column, const CellValue& value);
   void AddLate(ColumnCells& cells, uint32_t row, const CellValue& value);
   void PlaceLateCells();
+  // Leaves the run's size behind: an open run is settled when its size is needed.
   void Store(CellRun& run, uint32_t at, const CellValue& value) {
     const CellKind kind = KindOf(value);
     if (kind == CellKind::Text) return StoreText(run, at, value);
     run.kinds[at] = kind;
     run.slots[at].number = value.number;
-    run.size = std::max(run.size, at + 1);
   }
+  static void Settle(CellRun& run);
   [[gnu::noinline]] void StoreText(CellRun& run, uint32_t at, const CellValue& value);
   CellSlot TextSlot(const CellValue& value);
   static CellKind KindOf(const CellValue& value);
