@@ -5,36 +5,30 @@
 
 namespace zelvik::ado::excel {
 
-// Sixteen kinds at a time, each kind's hits summed in byte lanes, which
-// hold up to 255 blocks before they are added up.
-std::array<uint64_t, kCellKinds> CountKinds(std::span<const CellKind> kinds) {
+// Sixteen kinds at a time, the hits summed in byte lanes, which hold up
+// to 255 blocks before they are added up.
+uint64_t CountKindsIn(std::span<const CellKind> kinds, CellKind first, CellKind last) {
   using Block = uint8_t __attribute__((vector_size(16)));
-  std::array<uint64_t, kCellKinds> counts{};
+  if (last < first) return 0;
+  const auto low = static_cast<uint8_t>(first);
+  const auto span = static_cast<uint8_t>(static_cast<uint8_t>(last) - low);
   const auto* bytes = reinterpret_cast<const uint8_t*>(kinds.data());
   const size_t size = kinds.size();
+  uint64_t count = 0;
   size_t at = 0;
   while (size - at >= sizeof(Block)) {
-    std::array<Block, kCellKinds> lanes{};
+    Block lanes{};
     for (int blocks = 0; blocks < 255 && size - at >= sizeof(Block); ++blocks) {
       Block block;
       std::memcpy(&block, bytes + at, sizeof block);
       at += sizeof block;
       // A hit is all ones: taking it away adds one.
-      for (size_t kind = 1; kind < kCellKinds; ++kind) {
-        lanes[kind] -= reinterpret_cast<Block>(block == static_cast<uint8_t>(kind));
-      }
+      lanes -= reinterpret_cast<Block>(static_cast<Block>(block - low) <= span);
     }
-    for (size_t kind = 1; kind < kCellKinds; ++kind) {
-      for (size_t lane = 0; lane < sizeof(Block); ++lane) counts[kind] += lanes[kind][lane];
-    }
+    for (size_t lane = 0; lane < sizeof(Block); ++lane) count += lanes[lane];
   }
-  for (; at < size; ++at) {
-    if (bytes[at] < kCellKinds) ++counts[bytes[at]];
-  }
-  uint64_t others = 0;
-  for (size_t kind = 1; kind < kCellKinds; ++kind) others += counts[kind];
-  counts[0] = size - others;
-  return counts;
+  for (; at < size; ++at) count += static_cast<uint8_t>(bytes[at] - low) <= span;
+  return count;
 }
 
 size_t SheetColumn::RunFrom(uint32_t row, size_t from) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,8 +14,8 @@ namespace zelvik::ado::excel {
 enum class CellKind : uint8_t { Empty, Number, Currency, Date, Text, Boolean, Error };
 inline constexpr size_t kCellKinds = static_cast<size_t>(CellKind::Error) + 1;
 
-// How many of `kinds` there are of each kind, by kind.
-std::array<uint64_t, kCellKinds> CountKinds(std::span<const CellKind> kinds);
+// How many of `kinds` lie in [first, last] (none when last comes before first).
+uint64_t CountKindsIn(std::span<const CellKind> kinds, CellKind first, CellKind last);
 
 // A cell's value: the number (dates as serial days, Booleans 0 or 1) or, for
 // a text, its index in the workbook's string pool.

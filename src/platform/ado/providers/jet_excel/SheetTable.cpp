@@ -29,21 +29,27 @@ ado::ColumnInfo Describe(std::string name, ColumnType type) {
   return {std::move(name)};
 }
 
-// Whether a cell of `kind` has a value in a column of `type`.
-bool HoldsValue(CellKind kind, ColumnType type) {
+// The kinds of cell that have a value in a column of `type`: dates and
+// currency are numbers shown differently, so each reads as the other.
+std::pair<CellKind, CellKind> HeldKinds(ColumnType type) {
+  static_assert(CellKind::Number < CellKind::Currency && CellKind::Currency < CellKind::Date);
   switch (type) {
     case ColumnType::Number:
     case ColumnType::Currency:
     case ColumnType::Date:
-      // Dates and currency are numbers shown differently: each reads as the other.
-      return kind == CellKind::Number || kind == CellKind::Currency || kind == CellKind::Date;
+      return {CellKind::Number, CellKind::Date};
     case ColumnType::Boolean:
-      return kind == CellKind::Boolean;
+      return {CellKind::Boolean, CellKind::Boolean};
     case ColumnType::Text:
     case ColumnType::Memo:
-      return kind == CellKind::Text;
+      return {CellKind::Text, CellKind::Text};
   }
-  return false;
+  return {CellKind::Error, CellKind::Empty};  // none
+}
+
+bool HoldsValue(CellKind kind, ColumnType type) {
+  const auto [first, last] = HeldKinds(type);
+  return kind >= first && kind <= last;
 }
 
 // Whether `text` may equal `wanted` as SQLite compares without regard to
@@ -255,20 +261,15 @@ int64_t SheetTable::KnownNullCount(int column, bool orEmptyText) const {
   const StringPool& strings = model_->strings;
   const bool emptyTexts = orEmptyText && (type == ColumnType::Text || type == ColumnType::Memo) &&
                           strings.HoldsLength(0);
+  const std::pair<CellKind, CellKind> held = HeldKinds(type);
   int64_t values = 0;
   for (size_t at = cells->RunFrom(first); at < cells->runs.size(); ++at) {
     const CellRun& run = cells->runs[at];
     if (run.firstRow >= end) break;
     const uint32_t from = std::max(first, run.firstRow) - run.firstRow;
     const uint32_t to = std::min(end, run.EndRow()) - run.firstRow;
-    const std::array<uint64_t, kCellKinds> counts =
-        CountKinds(run.Kinds().subspan(from, to - from));
-    for (size_t kind = 0; kind < kCellKinds; ++kind) {
-      if (HoldsValue(static_cast<CellKind>(kind), type)) {
-        values += static_cast<int64_t>(counts[kind]);
-      }
-    }
-
+    values += static_cast<int64_t>(
+        CountKindsIn(run.Kinds().subspan(from, to - from), held.first, held.second));
     if (!emptyTexts) continue;
     for (uint32_t row = from; row < to; ++row) {
       if (run.kinds[row] == CellKind::Text &&
