@@ -13,6 +13,8 @@ namespace {
 // What indexing one text takes beside its bytes: its view, its hash entry
 // and slots, its place by shared number.
 constexpr uint64_t kPerText = 48;
+// Spreads the last product before it is folded once more.
+constexpr uint64_t kSpread = 0xE7037ED1A0B428DBu;
 
 template <typename Word>
 Word WordAt(const char* p) {
@@ -58,27 +60,35 @@ uint32_t StringPool::Add(std::string_view text) {
   return static_cast<uint32_t>(texts_.size() - 1);
 }
 
-// Short texts are hashed a word at a time (most are a few bytes); the
-// mixing is that of a splitmix step.
+// Sixteen bytes a step, each step a multiply of words mixed with the key
+// whose 128-bit product is folded to 64 bits, as fast table hashes do; most
+// texts take one step, their last bytes read as two words that may overlap.
+// A word is mixed with the key before it is multiplied, so that no text can
+// be made to give a zero factor without knowing the key.
 uint64_t StringPool::Hash(std::string_view text) const {
-  const auto mix = [](uint64_t h) {
-    h ^= h >> 30;
-    h *= 0xBF58476D1CE4E5B9u;
-    h ^= h >> 27;
-    h *= 0x94D049BB133111EBu;
-    return h ^ (h >> 31);
+  const auto fold = [](uint64_t a, uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
   };
-  uint64_t h = key_ ^ (text.size() * 0x9E3779B97F4A7C15u);
   const char* p = text.data();
   size_t left = text.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    h = mix(h ^ word);
+  uint64_t h = key_ ^ (left * 0x9E3779B97F4A7C15u);
+  for (; left > 16; p += 16, left -= 16) {
+    h = fold(WordAt<uint64_t>(p) ^ key_, WordAt<uint64_t>(p + 8) ^ h);
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, p, left);
-  return mix(h ^ tail);
+  uint64_t first = 0;
+  uint64_t last = 0;
+  if (left >= 8) {
+    first = WordAt<uint64_t>(p);
+    last = WordAt<uint64_t>(p + left - 8);
+  } else if (left >= 4) {
+    first = WordAt<uint32_t>(p);
+    last = WordAt<uint32_t>(p + left - 4);
+  } else if (left > 0) {
+    first = uint64_t{static_cast<uint8_t>(p[0])} << 16 |
+            uint64_t{static_cast<uint8_t>(p[left / 2])} << 8 | static_cast<uint8_t>(p[left - 1]);
+  }
+  return fold(fold(first ^ key_, last ^ h), h ^ kSpread);
 }
 
 void StringPool::Grow() {
