@@ -11,6 +11,11 @@ import subprocess
 import tempfile
 
 MEASURE = None  # the path of zelvik-bench-measure, set by bench/run
+# A line whose runs take less than this is run more often, up to MOST_PAIRS
+# times, so that its runs fill about this much time: the median of a few runs
+# of a command that takes milliseconds is left to chance.
+SHORT_LINE_SECONDS = 3.0
+MOST_PAIRS = 101
 
 
 class Run:
@@ -38,8 +43,10 @@ def run_once(command, env=None):
 
 
 def measure(title, command, runs=5, env=None, cpu_target_ms=None):
-    """Runs one command alone; prints its median wall and processor time."""
-    run_once(command, env)
+    """Runs one command alone, at least `runs` times and more when it is short;
+    prints its median wall and processor time."""
+    seconds = run_once(command, env).wall
+    runs = max(runs, min(MOST_PAIRS, int(SHORT_LINE_SECONDS / seconds)))
     results = [run_once(command, env) for _ in range(runs)]
     cpu_ms = statistics.median(r.cpu for r in results) * 1000
     line = (f"{title}: wall {statistics.median(r.wall for r in results) * 1000:.1f} ms, "
@@ -55,20 +62,23 @@ def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=N
             warm_up=True):
     """Runs ours and peer alternately, after one warm-up each unless the files
     are known to be in the page cache already; prints and returns the median
-    ratio ours/peer and our peak memory. The targets are printed beside the
-    figures, never enforced."""
+    ratio ours/peer and our peak memory. At least `runs` pairs, more for a
+    short line (after a warm-up says how long a pair takes). The targets are
+    printed beside the figures, never enforced."""
+    pairs = runs
     if warm_up:
-        run_once(ours, env)
-        run_once(peer, env)
+        pair_seconds = run_once(ours, env).wall + run_once(peer, env).wall
+        pairs = max(runs, min(MOST_PAIRS, int(SHORT_LINE_SECONDS / pair_seconds)))
     ours_runs, peer_runs, ratios = [], [], []
-    for _ in range(runs):
+    for _ in range(pairs):
         ours_runs.append(run_once(ours, env))
         peer_runs.append(run_once(peer, env))
         ratios.append(ours_runs[-1].wall / peer_runs[-1].wall)
     ratio = statistics.median(ratios)
     peak = max(run.peak_mb for run in ours_runs)
     line = (f"{title}: ours {statistics.median(r.wall for r in ours_runs):.3f} s, peer "
-            f"{statistics.median(r.wall for r in peer_runs):.3f} s, ratio {ratio:.2f}")
+            f"{statistics.median(r.wall for r in peer_runs):.3f} s ({pairs} pairs), "
+            f"ratio {ratio:.2f}")
     if target is not None:
         line += f" [target <= {target}: {'met' if ratio <= target else 'MISSED'}]"
     line += (f", peak memory ours {peak:.0f} MB, peer "
