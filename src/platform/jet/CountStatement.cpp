@@ -66,8 +66,7 @@ std::optional<CountStatement::NullTest> ReadNullTest(Reader& reader) {
   if (!reader.Quoted(test.column)) return std::nullopt;
   reader.Spaces();
   if (!reader.Word("is") || !reader.Spaces() || !reader.Word("null")) return std::nullopt;
-  const bool spaced = reader.Spaces();
-  if (!spaced || !reader.Word("or")) return test;
+  if (!reader.Spaces() || !reader.Word("or")) return test;
   reader.Spaces();
   std::string again;
   if (!reader.Quoted(again) || again != test.column) return std::nullopt;
