@@ -86,8 +86,7 @@ struct JetDatabase::State {
     const std::vector<ado::ColumnInfo>& columns = table.Columns();
     int found = -1;
     for (size_t i = 0; i < columns.size(); ++i) {
-      // SQLite matches column names without regard to ASCII letter case.
-      if (sqlite3_stricmp(columns[i].name.c_str(), test.column.c_str()) != 0) continue;
+      if (!text::EqualsIgnoringCase(columns[i].name, test.column)) continue;
       if (found >= 0) return -1;
       found = static_cast<int>(i);
     }
