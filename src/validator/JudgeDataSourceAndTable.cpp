@@ -5,7 +5,7 @@
 namespace zelvik::validator {
 
 bool ValidateDataSource::JudgeDataSourceAndTable() {
-  ado::Connection connection;
+  ado::Connection connection(*progress_);
   BuildConnectionString();
   if (SourceConnString_.empty()) return false;
   // Where the failure arose, for its description; the record is the same.
