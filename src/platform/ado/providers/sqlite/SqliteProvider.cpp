@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "platform/ado/providers/sqlite/DeclaredType.h"
-#include "platform/ado/providers/sqlite/SqliteFile.h"
-#include "platform/jet/SqliteStatement.h"
+#include "platform/ado/sqlite/DeclaredType.h"
+#include "platform/ado/sqlite/SqliteFile.h"
+#include "platform/ado/sqlite/SqliteStatement.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
@@ -24,7 +24,7 @@ class SqliteSession : public ProviderSession {
   }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
-    jet::SqliteStatement statement(file_.Get(), sql, kProvider);
+    sqlite::SqliteStatement statement(file_.Get(), sql, kProvider);
     statement.Bind(parameters);
     std::vector<ColumnInfo> columns;
     for (int i = 0, n = sqlite3_column_count(statement.Get()); i < n; ++i) {
@@ -36,7 +36,7 @@ class SqliteSession : public ProviderSession {
             sqlite::ColumnInfoFromDeclaredType(name, sqlite3_column_decltype(statement.Get(), i)));
       }
     }
-    return jet::ReadResult(statement, std::move(columns));
+    return sqlite::ReadResult(statement, std::move(columns));
   }
 
   ResultSet OpenSchema(int32_t schema, const std::vector<Variant>&) override {
