@@ -60,13 +60,30 @@ TEST(ExportsTest, ModulesExportTheServerFunctionsAndTheLibraryItsPublicClassesOn
   EXPECT_EQ(ExportedNames(test::MakerModulePath()), serverFunctions);
 
   // What include/zelvik/ declares, and nothing of the namespaces behind it.
-  const std::set<std::string> published = {
-      "CallByName",   "ComponentVersions", "CreateObject",       "CreateObjectByClsid",
-      "Error",        "GetProperty",       "InvokeByName",       "MaskedConnectionString",
-      "Object",       "PutProperty",       "PutPropertyRef",     "ResultDocument",
-      "SoName",       "SourceDescription", "ValidateDataSource", "Variant",
-      "VariantArray", "Version",           "WaitForWindows",     "ZelvikDll",
-      "detail"};
+  const std::set<std::string> published = {"CallByName",
+                                           "ComponentVersions",
+                                           "CreateObject",
+                                           "CreateObjectByClsid",
+                                           "Error",
+                                           "GetProperty",
+                                           "InvokeByName",
+                                           "JudgeCheckOutcome",
+                                           "MaskedConnectionString",
+                                           "Object",
+                                           "PutProperty",
+                                           "PutPropertyRef",
+                                           "ReadBackCheck",
+                                           "ReadStoredRows",
+                                           "ResultDocument",
+                                           "SoName",
+                                           "SourceDescription",
+                                           "ValidateDataSource",
+                                           "Variant",
+                                           "VariantArray",
+                                           "Version",
+                                           "WaitForWindows",
+                                           "ZelvikDll",
+                                           "detail"};
   std::set<std::string> components;
   for (const std::string& name : ExportedNames(test::LibraryPath())) {
     if (serverFunctions.contains(name)) continue;
