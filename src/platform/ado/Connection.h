@@ -63,7 +63,7 @@ class Connection {
   ProviderSession& Session();
   int32_t cursorLocation_ = adUseServer;
   int32_t connectionTimeout_ = 15;
-  int32_t commandTimeout_ = 30;
+  int32_t commandTimeout_ = kDefaultCommandTimeout;
   progress::ProgressSink* progress_ = &progress::NoProgress();
   std::unique_ptr<ProviderSession> session_;
   std::string description_;
