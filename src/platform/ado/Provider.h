@@ -8,6 +8,7 @@
 
 #include "platform/ado/ColumnInfo.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/progress/ProgressSink.h"
 #include "zelvik/Variant.h"
 
 namespace zelvik::ado {
@@ -17,6 +18,9 @@ enum Schema : int32_t {
   adSchemaColumns = 4,
   adSchemaTables = 20,
 };
+
+// The seconds a statement may run unless the connection says otherwise.
+inline constexpr int32_t kDefaultCommandTimeout = 30;
 
 // One open connection of a provider. Every failure is a zelvik::Error whose
 // description names the provider, what failed and why.
@@ -28,8 +32,8 @@ class ProviderSession {
   // Restrictions are in the order of the schema's restriction columns; an
   // empty Variant restricts nothing.
   virtual ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) = 0;
-  // How long one statement may run before it fails; 0 is no limit. Only
-  // providers that talk to a server have a use for it.
+  // How long one statement may run, or wait for another's lock, before it
+  // fails; 0 is no limit.
   virtual void SetCommandTimeout(int32_t seconds) {}
 };
 
@@ -38,7 +42,10 @@ class Provider {
   virtual ~Provider() = default;
   // Whether what the provider stands on (a driver) is there to open with.
   virtual bool IsInstalled() const { return true; }
-  virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) = 0;
+  // A reader tells `progress` how far its reads have got; it outlives the
+  // session.
+  virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection,
+                                                progress::ProgressSink& progress) = 0;
 };
 
 using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
