@@ -51,7 +51,7 @@ bool HoldsText(sqlite3* db, const ColumnRead& read) {
       declared == nullptr) {
     return false;
   }
-  return jet::IsTextType(ColumnInfoFromDeclaredType(read.column, declared).type);
+  return IsTextType(ColumnInfoFromDeclaredType(read.column, declared).type);
 }
 
 }  // namespace
