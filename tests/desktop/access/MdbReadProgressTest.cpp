@@ -15,6 +15,8 @@
 #include "platform/ado/providers/desktop/access/helper/ReadingNotice.h"
 #include "platform/text/SqlText.h"
 #include "support/Testdata.h"
+#include "zelvik/CallSettings.h"
+#include "zelvik/Error.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::test {
@@ -128,6 +130,27 @@ TEST_F(MdbReadProgressListener, ThrowingListenerChangesNothing) {
               507);
     Settings::Process().SetProgressCallback(nullptr);
     EXPECT_GT(calls, 2);
+  });
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// A caller's listener that stops the check in the middle of a read ends the
+// reader, whose answer is then half read: the session fails from then on
+// instead of reading the rest as the next answer, and a new one reads whole.
+TEST_F(MdbReadProgressListener, StoppingListenerEndsTheReaderMidRead) {
+  OnOwnThread([] {
+    auto session = OpenTestdataMdb("mdb/nwind.mdb");
+    {
+      CallSettings settings;
+      settings.progress = [](const Progress& step) {
+        if (step.done > 0) throw std::runtime_error("stop here");
+      };
+      const ThreadSettings layer(settings);
+      EXPECT_THROW(QueryCount(*session, "SELECT COUNT(*) FROM [Order Details]"), CheckStopped);
+    }
+    EXPECT_THROW(QueryCount(*session, "SELECT COUNT(*) FROM [Orders]"), Error);
+    session = OpenTestdataMdb("mdb/nwind.mdb");
+    EXPECT_EQ(QueryCount(*session, "SELECT COUNT(*) FROM [Order Details]"), 2155);
   });
   EXPECT_TRUE(NoChildLeft());
 }

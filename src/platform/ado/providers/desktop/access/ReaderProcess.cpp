@@ -206,6 +206,12 @@ std::string ReaderProcess::Exchange(const std::string& frame, std::chrono::secon
   } catch (const ProtocolError& e) {
     // A dead reader explains itself by its status; a live one by the fault.
     Fail(std::string("it sent no proper answer: ") + e.what());
+  } catch (...) {
+    // The listener stopped the check with the answer half read: the reader
+    // can serve no other request.
+    Kill();
+    stopped_ = "the check was stopped while it answered";
+    throw;
   }
   Fail("it ended without an answer");
 }
