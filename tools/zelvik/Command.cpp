@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "runtime/InstalledTree.h"
+#include "hostkit/Catalogue.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::tool {
@@ -109,7 +109,7 @@ std::string ApplyLanguageOption(const Options& options, std::ostream& err,
   if (!IsLanguageId(*id)) {
     throw UsageError("--lang takes a language identifier such as en-US, not '" + *id + "'");
   }
-  const std::filesystem::path catalogue = CatalogueDirectory() / (*id + ".txt");
+  const std::filesystem::path catalogue = hostkit::CatalogueFile(*id);
   std::error_code error;
   if (std::filesystem::is_regular_file(catalogue, error)) {
     Settings::Process().Override(Setting::MessageLanguage, *id);
