@@ -68,7 +68,9 @@ int RunValidate(Arguments args) {
                 type,
                 "",
                 ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0};
+                0,
+                {},
+                {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
   NoteWhatIsOpened(log, report.source, source, type, report.configuration, "");
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
@@ -89,7 +91,7 @@ int RunValidate(Arguments args) {
     return ExitStatusOf(report.verdict, report.records);
   } catch (const Error& error) {
     progress.Clear();
-    std::cerr << kCommand << ": " << error.what() << "\n";
+    std::cerr << kCommand << ": " << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "validate", error, "");
     return kExitError;
