@@ -71,7 +71,9 @@ int RunValidate(Arguments args) {
       type,
       "",
       hostkit::ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-      0};
+      0,
+      {},
+      {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
   if (log.Verbose()) {
     log.Note(
@@ -95,7 +97,7 @@ int RunValidate(Arguments args) {
     return ExitStatusOf(report.verdict, report.records);
   } catch (const Error& error) {
     progress.Clear();
-    std::cerr << kCommand << ": " << error.what() << "\n";
+    std::cerr << kCommand << ": " << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "validate", error, "");
     return kExitError;
