@@ -112,18 +112,20 @@ std::vector<TestCase> CasesOf(const Report& report) {
   return cases;
 }
 
-void PrintSuite(std::ostream& out, const std::string& name, size_t tests, size_t failures,
-                size_t errors, double seconds, const std::string& properties,
-                const std::string& cases) {
+std::string Counts(const JunitSuite& suite) {
   char time[32];
-  std::snprintf(time, sizeof time, "%.3f", seconds);
-  const std::string counts = " tests=\"" + std::to_string(tests) + "\" failures=\"" +
-                             std::to_string(failures) + "\" errors=\"" + std::to_string(errors) +
-                             "\" time=\"" + time + "\"";
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<testsuites name=\"zelvik\"" << counts << ">\n"
-      << "  <testsuite name=\"" << Xml(name) << "\"" << counts << ">\n"
-      << properties << cases << "  </testsuite>\n</testsuites>\n";
+  std::snprintf(time, sizeof time, "%.3f", suite.seconds);
+  return " tests=\"" + std::to_string(suite.tests) + "\" failures=\"" +
+         std::to_string(suite.failures) + "\" errors=\"" + std::to_string(suite.errors) +
+         "\" time=\"" + time + "\"";
+}
+
+JunitSuite MakeSuite(const std::string& name, size_t tests, size_t failures, size_t errors,
+                     double seconds, const std::string& properties, const std::string& cases) {
+  JunitSuite suite{"", tests, failures, errors, seconds};
+  suite.xml = "  <testsuite name=\"" + Xml(name) + "\"" + Counts(suite) + ">\n" + properties +
+              cases + "  </testsuite>\n";
+  return suite;
 }
 
 std::string Property(const std::string& name, const std::string& value) {
@@ -132,7 +134,7 @@ std::string Property(const std::string& name, const std::string& value) {
 
 }  // namespace
 
-void PrintJunit(std::ostream& out, const Report& report) {
+JunitSuite JunitSuiteOf(const Report& report, const std::string& name) {
   size_t failures = 0;
   size_t errors = 0;
   std::string cases;
@@ -160,17 +162,42 @@ void PrintJunit(std::ostream& out, const Report& report) {
                            Property("configuration", report.configuration.path);
   if (!report.result.empty()) properties += Property("result", report.result);
   properties += Property("verdict", report.verdict ? "True" : "False") + "    </properties>\n";
-  PrintSuite(out, "zelvik " + report.command + " " + report.source, testCases.size(), failures,
-             errors, report.seconds, properties, cases);
+  return MakeSuite(name, testCases.size(), failures, errors, report.seconds, properties, cases);
+}
+
+JunitSuite JunitErrorSuite(const std::string& name, const std::string& caseName,
+                           const std::string& type, const std::string& message,
+                           const std::string& detail) {
+  const std::string cases = "    <testcase classname=\"" + Xml(caseName) + "\" name=\"" +
+                            Xml(caseName) + "\">\n      <error type=\"" + Xml(type) +
+                            "\" message=\"" + Xml(message) + "\">" + Xml(detail) +
+                            "</error>\n    </testcase>\n";
+  return MakeSuite(name, 1, 0, 1, 0, "", cases);
+}
+
+void PrintJunitSuites(std::ostream& out, const std::vector<JunitSuite>& suites) {
+  JunitSuite total{"", 0, 0, 0, 0};
+  for (const JunitSuite& suite : suites) {
+    total.tests += suite.tests;
+    total.failures += suite.failures;
+    total.errors += suite.errors;
+    total.seconds += suite.seconds;
+  }
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<testsuites name=\"zelvik\"" << Counts(total) << ">\n";
+  for (const JunitSuite& suite : suites) out << suite.xml;
+  out << "</testsuites>\n";
+}
+
+void PrintJunit(std::ostream& out, const Report& report) {
+  PrintJunitSuites(out, {JunitSuiteOf(report, "zelvik " + report.command + " " + report.source)});
 }
 
 void PrintJunitError(std::ostream& out, const std::string& command, const Error& error,
                      const std::string& detail) {
-  const std::string cases = "    <testcase classname=\"" + command + "\" name=\"" + command +
-                            "\">\n      <error type=\"" + std::to_string(error.Number()) +
-                            "\" message=\"" + Xml(error.Description()) + "\">" + Xml(detail) +
-                            "</error>\n    </testcase>\n";
-  PrintSuite(out, "zelvik " + command, 1, 0, 1, 0, "", cases);
+  PrintJunitSuites(out,
+                   {JunitErrorSuite("zelvik " + command, command, std::to_string(error.Number()),
+                                    error.Description(), detail)});
 }
 
 }  // namespace zelvik::tool

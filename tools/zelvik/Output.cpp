@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/zelvik/Command.h"
+#include "tools/zelvik/report/RunDocument.h"
 #include "zelvik/Version.h"
 
 namespace zelvik::tool {
@@ -71,7 +72,7 @@ void PrintText(std::ostream& out, const Report& report) {
   out << "verdict: " << (report.verdict ? "True" : "False") << "\n";
 }
 
-void PrintJson(std::ostream& out, const Report& report) {
+Json ReportJson(const Report& report) {
   Json json = Json::object();
   json["version"] = Version();
   json["verdict"] = report.verdict;
@@ -85,13 +86,19 @@ void PrintJson(std::ostream& out, const Report& report) {
     errors.push_back(RecordJson(record, report.withErrId));
   }
   json["errors"] = std::move(errors);
-  Write(out, json);
+  return json;
+}
+
+void PrintJson(std::ostream& out, const Report& report) { Write(out, ReportJson(report)); }
+
+Json FailureJson(const Error& error, const std::string& detail) {
+  Json failure = {{"number", error.Number()}, {"description", error.Description()}};
+  if (!detail.empty()) failure["detail"] = detail;
+  return {{"version", Version()}, {"verdict", nullptr}, {"error", failure}};
 }
 
 void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail) {
-  Json failure = {{"number", error.Number()}, {"description", error.Description()}};
-  if (!detail.empty()) failure["detail"] = detail;
-  Write(out, {{"version", Version()}, {"verdict", nullptr}, {"error", failure}});
+  Write(out, FailureJson(error, detail));
 }
 
 void PrintReport(std::ostream& out, const std::string& format, const Report& report) {
@@ -99,19 +106,24 @@ void PrintReport(std::ostream& out, const std::string& format, const Report& rep
     PrintJson(out, report);
   } else if (format == "junit") {
     PrintJunit(out, report);
+  } else if (format == "html") {
+    PrintRun(out, format, SingleCheckDocument(CheckEntryOf(report, report.exitStatus)));
   } else {
     PrintText(out, report);
   }
 }
 
 bool CountsConfiguredTables(const std::string& format) {
-  return format == "json" || format == "junit";
+  return format == "json" || format == "junit" || format == "html";
 }
 
 void PrintFailure(std::ostream& out, const std::string& format, const std::string& command,
                   const Error& error, const std::string& detail) {
   if (format == "json") PrintJsonError(out, error, detail);
   if (format == "junit") PrintJunitError(out, command, error, detail);
+  if (format == "html") {
+    PrintRun(out, format, SingleCheckDocument(FailedCheckEntry(command, error, detail)));
+  }
 }
 
 int16_t SourceTypeOption(const std::string& text) {
