@@ -48,6 +48,8 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
  private:
   friend class ValidateDataSourcePeer;  // tests reach the private checks through it
 
+  // JudgeDataSourceAndTable within the stop of the caller's settings.
+  bool JudgeSourceAndTables();
   void BuildConnectionString();
   void BuildTableQueries(const std::string& tableName);
   static TypeClassMap CreateTypeClassMap();

@@ -1,8 +1,8 @@
 #include "platform/ado/providers/sqlite/SqliteProvider.h"
 
-#include "platform/ado/providers/sqlite/DeclaredType.h"
-#include "platform/ado/providers/sqlite/SqliteFile.h"
-#include "platform/jet/SqliteStatement.h"
+#include "platform/ado/sqlite/DeclaredType.h"
+#include "platform/ado/sqlite/SqliteFile.h"
+#include "platform/ado/sqlite/SqliteStatement.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
@@ -15,7 +15,7 @@ class SqliteSession : public ProviderSession {
   explicit SqliteSession(const std::string& path) : file_(path, false, kProvider) {}
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
-    jet::SqliteStatement statement(file_.Get(), sql, kProvider);
+    sqlite::SqliteStatement statement(file_.Get(), sql, kProvider);
     statement.Bind(parameters);
     std::vector<ColumnInfo> columns;
     for (int i = 0, n = sqlite3_column_count(statement.Get()); i < n; ++i) {
@@ -27,7 +27,7 @@ class SqliteSession : public ProviderSession {
             sqlite::ColumnInfoFromDeclaredType(name, sqlite3_column_decltype(statement.Get(), i)));
       }
     }
-    return jet::ReadResult(statement, std::move(columns));
+    return sqlite::ReadResult(statement, std::move(columns));
   }
 
   ResultSet OpenSchema(int32_t schema, const std::vector<Variant>&) override {
