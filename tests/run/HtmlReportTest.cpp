@@ -22,14 +22,15 @@ size_t Count(const std::string& text, const std::string& part) {
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
-    if (c == '&')
+    if (c == '&') {
       out += "&amp;";
-    else if (c == '<')
+    } else if (c == '<') {
       out += "&lt;";
-    else if (c == '>')
+    } else if (c == '>') {
       out += "&gt;";
-    else
+    } else {
       out += c;
+    }
   }
   return out;
 }
@@ -48,8 +49,9 @@ size_t ShownRecords(const std::string& dom) {
 class HtmlReportTest : public RunFixture {
  protected:
   void SetUp() override {
-    if (!fs::exists(kChromium))
+    if (!fs::exists(kChromium)) {
       GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+    }
   }
 
   // Chromium headless on a page, its DOM once the page's script has run.

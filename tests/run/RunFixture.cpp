@@ -8,7 +8,7 @@ namespace {
 
 // A Jet header before pages of noise: the reader refuses it as damaged.
 std::string DamagedMdb() {
-  std::string bytes(4096 * 6, '\0');
+  std::string bytes(size_t{4096} * 6, '\0');
   const std::string header = std::string("\x00\x01\x00\x00", 4) + "Standard Jet DB";
   bytes.replace(0, header.size(), header);
   for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
@@ -69,8 +69,9 @@ ToolRun RunFixture::Alone(const std::string& name) const {
     return Zelvik(args);
   };
   if (name == "matching") return run({"validate", "--source", orders, "--type", "1"}, "matching");
-  if (name == "in-workbook")
+  if (name == "in-workbook") {
     return run({"validate", "--source", orders, "--type", "2"}, "matching");
+  }
   if (name == "damaged") {
     return run(
         {"validate", "--source", "S;Data Source=" + (dir_ / "damaged.mdb").string(), "--type", "1"},

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kLongestMessages = 64 * 1024;
+constexpr size_t kLongestMessages = size_t{64} * 1024;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 std::atomic<int> stopSignal{0};
@@ -58,8 +58,9 @@ class StopSignals {
 std::string OwnProgram() {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error)
+  if (error) {
     throw Error(errc::Fail, "cannot find the zelvik program: " + error.message(), "zelvik");
+  }
   return self.string();
 }
 
@@ -80,7 +81,12 @@ std::vector<std::string> ChildEnvironment(const CheckLaunch& launch) {
     if (variable.starts_with("ZELVIK_SOURCE=") || variable.starts_with("ZELVIK_RESULT=")) continue;
     variables.emplace_back(variable);
   }
-  for (const auto& [name, value] : launch.environment) variables.push_back(name + "=" + value);
+  for (const auto& [name, value] : launch.environment) {
+    std::string variable = name;
+    variable += "=";
+    variable += value;
+    variables.push_back(std::move(variable));
+  }
   return variables;
 }
 
@@ -96,9 +102,11 @@ pid_t Start(const std::string& program, const CheckLaunch& launch) {
   words.insert(words.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> variables = ChildEnvironment(launch);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<char*> envp;
+  envp.reserve(variables.size() + 1);
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
@@ -184,12 +192,14 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
   const std::string program = OwnProgram();
   const StopSignals stopSignals;
   std::vector<Json> entries;
+  entries.reserve(launches.size());
   for (const CheckLaunch& launch : launches) entries.push_back(launch.entry);
   std::map<pid_t, Running> running;
   size_t next = 0;
   size_t done = 0;
   auto report = [&] {
     std::vector<std::string> names;
+    names.reserve(running.size());
     for (const auto& [pid, check] : running) names.push_back(launches[check.index].name);
     progress(done, launches.size(), names);
   };

@@ -115,8 +115,9 @@ CheckLaunch LaunchOf(const RunFile& file, const RunFileCheck& check, const fs::p
   launch.args = {"--type", std::to_string(check.type), "--system-dir", system.string(), "--format",
                  "json"};
   if (check.language) launch.args.insert(launch.args.end(), {"--lang", *check.language});
-  if (check.registryDir)
+  if (check.registryDir) {
     launch.args.insert(launch.args.end(), {"--registry-dir", *check.registryDir});
+  }
   AddConnection(launch, file, check.source, "source", "ZELVIK_SOURCE");
   if (check.result) AddConnection(launch, file, *check.result, "result", "ZELVIK_RESULT");
   // Refused now rather than as the check's usage error later.
@@ -201,8 +202,9 @@ int RunRun(Arguments args) {
       return kExitError;
     }
   }
-  if (launches.empty())
+  if (launches.empty()) {
     std::cerr << kCommand << ": shard " << selection.shard << " holds no check\n";
+  }
   try {
     std::vector<Json> entries =
         RunCheckProcesses(std::move(launches), jobs, ProgressOf(options.Has("quiet")));

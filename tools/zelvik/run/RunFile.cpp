@@ -67,14 +67,18 @@ class Reader {
       if (!pair.first.IsScalar()) Fail(PlaceOf(pair.first), "a key must be a plain word");
       const std::string key = pair.first.Scalar();
       if (std::ranges::find(known, key) == std::end(known)) {
-        Fail(PlaceOf(pair.first),
-             "unknown key '" + key + "' in " + what + " (known: " + Listed(known) + ")");
+        std::string why = "unknown key '" + key;
+        why += "' in " + what + " (known: ";
+        why += Listed(known) + ")";
+        Fail(PlaceOf(pair.first), why);
       }
       auto [at, added] = entries.try_emplace(key, Entry{pair.first, pair.second});
       if (!added) {
         const FilePlace first = PlaceOf(at->second.key);
-        Fail(PlaceOf(pair.first), "the key '" + key + "' is given twice in " + what +
-                                      " (first at line " + std::to_string(first.line) + ")");
+        std::string why = "the key '" + key;
+        why += "' is given twice in " + what + " (first at line ";
+        why += std::to_string(first.line) + ")";
+        Fail(PlaceOf(pair.first), why);
       }
     }
     return entries;
@@ -160,8 +164,9 @@ RunFileCheck CheckOf(const Reader& reader, const YAML::Node& node, const Entries
   check.place = PlaceOf(node);
   auto required = [&](std::string_view key) -> const Entry& {
     auto found = entries.find(key);
-    if (found == entries.end())
+    if (found == entries.end()) {
       reader.Fail(check.place, "the check has no '" + std::string(key) + "'");
+    }
     return found->second;
   };
   check.name = reader.Scalar(required("name"));
