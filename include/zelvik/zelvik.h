@@ -4,6 +4,7 @@
 // zelvik` or the CMake target zelvik::zelvik. Failures that the checks do
 // not turn into error records arrive as zelvik::Error.
 #include "zelvik/CallSettings.h"
+#include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
 #include "zelvik/LateBinding.h"
 #include "zelvik/Object.h"

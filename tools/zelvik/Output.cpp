@@ -1,6 +1,7 @@
 #include "tools/zelvik/Output.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -92,7 +93,9 @@ Json ReportJson(const Report& report) {
 void PrintJson(std::ostream& out, const Report& report) { Write(out, ReportJson(report)); }
 
 Json FailureJson(const Error& error, const std::string& detail) {
-  Json failure = {{"number", error.Number()}, {"description", error.Description()}};
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(error.Number()));
+  Json failure = {{"number", error.Number()}, {"hex", hex}, {"description", error.Description()}};
   if (!detail.empty()) failure["detail"] = detail;
   return {{"version", Version()}, {"verdict", nullptr}, {"error", failure}};
 }
