@@ -12,6 +12,7 @@
 #include "tools/zelvik/RunNotes.h"
 #include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
+#include "zelvik/SourceDescription.h"
 #include "zelvik/ZelvikDll.h"
 
 namespace zelvik::tool {
@@ -82,13 +83,13 @@ int RunCheck(Arguments args) {
                 false,
                 {},
                 false,
-                MaskedSourceDescription(source, type),
+                SourceDescription(source, type).Masked(),
                 type,
                 MaskedConnectionString(result),
                 ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
                 0};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, report.source, source, type, report.configuration, result);
+  NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, result);
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   ZelvikDll check;
   try {
