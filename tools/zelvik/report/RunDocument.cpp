@@ -117,7 +117,7 @@ Json CheckEntryOf(const Report& report, int exitStatus) {
   Json tables = nullptr;
   if (report.configuration.tables) {
     tables = Json::array();
-    for (const ConfiguredTable& table : *report.configuration.tables) {
+    for (const hostkit::ConfiguredTable& table : *report.configuration.tables) {
       tables.push_back({{"name", table.name}, {"columns", table.columns}});
     }
   }
@@ -149,7 +149,7 @@ Report ReportOf(const Json& check) {
   report.exitStatus = check.value("exit", kExitError);
   report.configuration.path = check.value("config", "");
   if (check.contains("tables") && check["tables"].is_array()) {
-    std::vector<ConfiguredTable> tables;
+    std::vector<hostkit::ConfiguredTable> tables;
     for (const Json& table : check["tables"]) {
       tables.push_back({table["name"].get<std::string>(), Names(table["columns"])});
     }

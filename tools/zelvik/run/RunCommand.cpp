@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "hostkit/Configuration.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/report/RunDocument.h"
@@ -123,11 +124,12 @@ CheckLaunch LaunchOf(const RunFile& file, const RunFileCheck& check, const fs::p
   // Refused now rather than as the check's usage error later.
   ResolveConnectionText(file, check.source);
 
-  const Configuration configuration = ReadConfigurationFile(check.config.string(), true);
+  const hostkit::Configuration configuration =
+      hostkit::ReadConfigurationFile(check.config.string(), true);
   Json tables = nullptr;
   if (configuration.tables) {
     tables = Json::array();
-    for (const ConfiguredTable& table : *configuration.tables) {
+    for (const hostkit::ConfiguredTable& table : *configuration.tables) {
       tables.push_back({{"name", table.name}, {"columns", table.columns}});
     }
   }

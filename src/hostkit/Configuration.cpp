@@ -1,10 +1,10 @@
-#include "tools/zelvik/Configuration.h"
+#include "hostkit/Configuration.h"
 
 #include "platform/sysdir/SystemDirectory.h"
 #include "platform/xml/Document.h"
 #include "validator/ColumnDefinition.h"
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 Configuration ReadConfiguration(bool withTables) {
   return ReadConfigurationFile(sysdir::SystemDirectory() + "/ETLConfig.xml", withTables);
@@ -33,4 +33,4 @@ Configuration ReadConfigurationFile(const std::string& path, bool withTables) {
   return configuration;
 }
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

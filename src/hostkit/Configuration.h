@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 // A configured table or sheet and the columns the checks look at.
 struct ConfiguredTable {
@@ -27,4 +27,4 @@ Configuration ReadConfiguration(bool withTables);
 // The same for a configuration file anywhere.
 Configuration ReadConfigurationFile(const std::string& path, bool withTables);
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit
