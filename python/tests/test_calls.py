@@ -130,3 +130,18 @@ def test_the_package_describes_itself():
             assert getattr(zelvik, name).__doc__, name
     package = pathlib.Path(zelvik.__file__).parent
     assert (package / "py.typed").is_file() and (package / "_zelvik.pyi").is_file()
+
+
+@pytest.mark.parametrize("source, status", [(ORDERS, 0), (SALES, 1)], ids=repr)
+def test_the_readmes_pipeline_step_loads_only_a_matching_source(source, status, tmp_path):
+    import subprocess
+    import sys
+    from conftest import SOURCE_DIR
+    done = subprocess.run(
+        [sys.executable, SOURCE_DIR / "examples/check_before_load.py",
+         result_database(tmp_path / "r.db"), source.description, str(source.type),
+         source.system_dir], capture_output=True, text=True)
+    assert done.returncode == status, done.stderr
+    assert ("loading" in done.stdout) == (status == 0)
+    if status:
+        assert "[T] Shipments.: " in done.stderr
