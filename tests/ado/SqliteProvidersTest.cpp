@@ -391,6 +391,35 @@ TEST_F(SqliteResultDatabase, WritesAndReadsWithBoundParameters) {
   EXPECT_THROW(connection.Close(), Error);
 }
 
+// Checks that write into one result database at the same time queue on its
+// lock for the command time-out instead of failing after a moment.
+TEST_F(SqliteResultDatabase, AnotherConnectionsLockIsWaitedFor) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path_.c_str(), &db);
+    const int rc =
+        sqlite3_exec(db, "BEGIN EXCLUSIVE; DELETE FROM Zelvik_ErrInfo;", nullptr, nullptr, nullptr);
+    char byte = rc == SQLITE_OK ? 'y' : 'n';
+    (void)!write(ready[1], &byte, 1);
+    usleep(1500 * 1000);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  Connection connection;
+  connection.Open("Provider=SQLite;Data Source=" + path_.string());
+  connection.Execute("DELETE FROM Zelvik_ErrInfo");
+  connection.Close();
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
 TEST_F(SqliteResultDatabase, AMissingDatabaseIsNotCreated) {
   const auto missing = dir_ / "missing.db";
   Error error = OpenError("Provider=SQLite;Data Source=" + missing.string());

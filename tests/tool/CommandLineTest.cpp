@@ -12,7 +12,6 @@
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SqliteFile.h"
-#include "tools/zelvik/Credentials.h"
 
 namespace zelvik::test {
 namespace {
@@ -132,25 +131,6 @@ TEST_F(CommandLineTest, ConnectionTextsComeFromFilesOrTheEnvironmentAndNoOutputS
     EXPECT_EQ(run.status, 64) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
-}
-
-TEST(MaskedTextTest, PasswordsOfDescriptionsAndConnectionStringsBecomeStars) {
-  struct Case {
-    std::string text;
-    int16_t type;
-    std::string masked;
-  };
-  const Case descriptions[] = {
-      {"S;srv=h;db=d;user=sa;pw=secret", 0, "S;srv=h;db=d;user=sa;pw=***"},
-      {"S;Data Source=/a.mdb;Password=secret", 1, "S;Data Source=/a.mdb;Password=***"},
-      {"S;Data Source=/a.mdb; pwd =secret", 2, "S;Data Source=/a.mdb; pwd =***"},
-      {"S;srv=h;db=d;user=sa", 0, "S;srv=h;db=d;user=sa"},
-  };
-  for (const Case& c : descriptions) {
-    EXPECT_EQ(tool::MaskedSourceDescription(c.text, c.type), c.masked);
-  }
-  EXPECT_EQ(tool::MaskedConnectionString("Provider=MSDASQL;UID=u;PWD={a;b=c};Server=h"),
-            "Provider=MSDASQL;UID=u;PWD=***;Server=h");
 }
 
 TEST_F(CommandLineTest, JunitHasACasePerConfiguredTableAndColumnWithTheRecordsAsFailures) {

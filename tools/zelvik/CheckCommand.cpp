@@ -10,7 +10,9 @@
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/ResultDatabase.h"
 #include "tools/zelvik/RunNotes.h"
+#include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
+#include "zelvik/SourceDescription.h"
 #include "zelvik/ZelvikDll.h"
 
 namespace zelvik::tool {
@@ -81,13 +83,13 @@ int RunCheck(Arguments args) {
                 false,
                 {},
                 false,
-                MaskedSourceDescription(source, type),
+                SourceDescription(source, type).Masked(),
                 type,
                 MaskedConnectionString(result),
                 ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
                 0};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, report.source, source, type, report.configuration, result);
+  NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, result);
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   ZelvikDll check;
   try {
@@ -104,9 +106,12 @@ int RunCheck(Arguments args) {
     // The error that ends a write whose database never opened says only
     // that the connection is not open; the write's own failure says why.
     const std::string failure = check.ResultWriteFailure();
-    const std::string cause = failure.empty() ? "" : "the result write failed: " + failure;
-    std::cerr << kCommand << ": " << error.what() << "\n";
+    const std::string cause =
+        failure.empty() ? ""
+                        : "cannot store into the result database " + report.result + ": " + failure;
     if (!cause.empty()) std::cerr << kCommand << ": " << cause << "\n";
+    std::cerr << kCommand << ": " << (cause.empty() ? "" : "the library's error: ") << error.what()
+              << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "check", error, cause);
     return kExitError;
@@ -115,21 +120,11 @@ int RunCheck(Arguments args) {
   log.Finish();
   report.seconds = log.Seconds();
 
-  StoredRows stored = ReadStoredRows(result);
-  auto records = MatchRunRecords(stored.rows, check.RunRecords());
-  if (!stored.failure.empty()) {
-    std::cerr << kCommand << ": cannot read the stored records back: " << stored.failure << "\n";
-  } else if (!records) {
-    std::cerr << kCommand << ": the result table does not hold this run's records"
-              << (check.ResultWriteFailure().empty()
-                      ? std::string()
-                      : " (the result write failed: " + check.ResultWriteFailure() + ")")
-              << "\n";
-  }
-  report.records = records ? *records : stored.rows;
+  const CheckOutcome outcome = ReadBackCheck(check, report.verdict, result);
+  if (!outcome.Stored()) std::cerr << kCommand << ": " << outcome.notStored << "\n";
+  report.records = outcome.Stored() ? outcome.readBack.rows : outcome.records;
   PrintReport(std::cout, format, report);
-  if (!records && !report.verdict) return kExitIncomplete;
-  return ExitStatusOf(report.verdict, report.records);
+  return static_cast<int>(outcome.status);
 }
 
 }  // namespace zelvik::tool

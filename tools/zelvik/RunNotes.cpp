@@ -7,21 +7,19 @@
 #include "platform/ado/providers/desktop/access/ReaderProgram.h"
 #include "platform/ado/sqlite/SqliteFile.h"
 #include "runtime/InstalledTree.h"
-#include "tools/zelvik/Credentials.h"
+#include "zelvik/Error.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::tool {
 namespace {
 
-// The file of a type 1 or 2 description: piece 1's value, as the validator reads it.
-std::string SourceFile(const std::string& description) {
-  const size_t first = description.find(';');
-  if (first == std::string::npos) return {};
-  std::string piece = description.substr(first + 1, description.find(';', first + 1) - first - 1);
-  const size_t equals = piece.find('=');
-  if (equals == std::string::npos) return {};
-  piece = piece.substr(equals + 1);
-  return piece.substr(0, piece.find('='));
+// The file of a type 1 or 2 description; the check itself says when it has none.
+std::string SourceFile(const SourceDescription& source) {
+  try {
+    return source.File();
+  } catch (const Error&) {
+    return {};
+  }
 }
 
 std::string DesktopFileKind(const std::string& file) {
@@ -32,14 +30,14 @@ std::string DesktopFileKind(const std::string& file) {
   return "no database file this build reads";
 }
 
-std::string ProviderOf(const std::string& description, int16_t type) {
+std::string ProviderOf(const SourceDescription& source, int16_t type) {
   switch (type) {
     case 0:
       return "SQLOLEDB.1 through the ODBC driver " +
              Settings::Process().Get(Setting::SqlServerOdbcDriver);
     case 1:
-      return "Microsoft.Jet.OLEDB.4.0; " + SourceFile(description) + " is " +
-             DesktopFileKind(SourceFile(description));
+      return "Microsoft.Jet.OLEDB.4.0; " + SourceFile(source) + " is " +
+             DesktopFileKind(SourceFile(source));
     case 2:
       return "Microsoft.Jet.OLEDB.4.0 with Extended Properties=Excel 8.0 (a workbook)";
     default:
@@ -49,8 +47,7 @@ std::string ProviderOf(const std::string& description, int16_t type) {
 
 }  // namespace
 
-void NoteWhatIsOpened(VerboseLog& log, const std::string& maskedSource,
-                      const std::string& sourceDescription, int16_t type,
+void NoteWhatIsOpened(VerboseLog& log, const SourceDescription& source, int16_t type,
                       const Configuration& configuration, const std::string& resultConnection) {
   // Finding the catalogue's folder and the kind of the source file reads the disk.
   if (!log.Verbose()) return;
@@ -66,8 +63,8 @@ void NoteWhatIsOpened(VerboseLog& log, const std::string& maskedSource,
              std::to_string(columns) + " columns)";
   }
   log.Note("configuration " + configuration.path + counts);
-  log.Note("source " + maskedSource + " of type " + std::to_string(type) + ", provider " +
-           ProviderOf(sourceDescription, type));
+  log.Note("source " + source.Masked() + " of type " + std::to_string(type) + ", provider " +
+           ProviderOf(source, type));
   if (resultConnection.empty()) return;
   std::string provider = "MSDASQL";
   try {

@@ -9,6 +9,7 @@
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/RunNotes.h"
 #include "zelvik/Error.h"
+#include "zelvik/SourceDescription.h"
 #include "zelvik/ValidateDataSource.h"
 
 namespace zelvik::tool {
@@ -64,13 +65,13 @@ int RunValidate(Arguments args) {
                 false,
                 {},
                 true,
-                MaskedSourceDescription(source, type),
+                SourceDescription(source, type).Masked(),
                 type,
                 "",
                 ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
                 0};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, report.source, source, type, report.configuration, "");
+  NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, "");
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   try {
     ResultDocument document;

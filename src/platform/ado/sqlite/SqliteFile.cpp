@@ -103,7 +103,8 @@ bool HasSqliteHeader(const std::string& path) {
   }
 }
 
-SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string& provider) {
+SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string& provider,
+                       int busyMilliseconds) {
   std::string head;
   int64_t size = 0;
   try {
@@ -130,7 +131,7 @@ SqliteFile::SqliteFile(const std::string& path, bool readOnly, const std::string
     Fail(provider, path, reason);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 200);
+  sqlite3_busy_timeout(db_, busyMilliseconds);
   // Reading the schema touches the header and the catalogue pages: damage
   // and another process's exclusive lock show here rather than later.
   char* message = nullptr;

@@ -18,10 +18,12 @@ bool HasSqliteHeader(const std::string& path);
 // foreign, damaged or locked file fails here, with `provider` and the path
 // in the description. Opened read-only, it creates nothing beside the file,
 // also in WAL mode: it then fails when the file's write-ahead log holds
-// changes but has no index to read them by.
+// changes but has no index to read them by. Another connection's lock is
+// waited for up to `busyMilliseconds`, from the open on.
 class SqliteFile {
  public:
-  SqliteFile(const std::string& path, bool readOnly, const std::string& provider);
+  SqliteFile(const std::string& path, bool readOnly, const std::string& provider,
+             int busyMilliseconds);
   ~SqliteFile();
   SqliteFile(const SqliteFile&) = delete;
   SqliteFile& operator=(const SqliteFile&) = delete;

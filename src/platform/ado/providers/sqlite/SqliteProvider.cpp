@@ -1,5 +1,7 @@
 #include "platform/ado/providers/sqlite/SqliteProvider.h"
 
+#include <climits>
+
 #include "platform/ado/sqlite/DeclaredType.h"
 #include "platform/ado/sqlite/SqliteFile.h"
 #include "platform/ado/sqlite/SqliteStatement.h"
@@ -12,7 +14,14 @@ constexpr const char* kProvider = "SQLite";
 
 class SqliteSession : public ProviderSession {
  public:
-  explicit SqliteSession(const std::string& path) : file_(path, false, kProvider) {}
+  // Runs into one result database queue on its lock rather than fail.
+  explicit SqliteSession(const std::string& path)
+      : file_(path, false, kProvider, kDefaultCommandTimeout * 1000) {}
+
+  void SetCommandTimeout(int32_t seconds) override {
+    sqlite3_busy_timeout(file_.Get(),
+                         seconds > 0 && seconds < INT_MAX / 1000 ? seconds * 1000 : INT_MAX);
+  }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
     sqlite::SqliteStatement statement(file_.Get(), sql, kProvider);

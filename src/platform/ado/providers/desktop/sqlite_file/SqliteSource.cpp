@@ -120,7 +120,8 @@ ColumnInfo Describe(sqlite3_stmt* statement, int i, const std::vector<ColumnRead
 
 }  // namespace
 
-SqliteSource::SqliteSource(const std::string& path) : file_(path, /*readOnly=*/true, kProvider) {
+SqliteSource::SqliteSource(const std::string& path)
+    : file_(path, /*readOnly=*/true, kProvider, /*busyMilliseconds=*/200) {
   sqlite3* db = file_.Get();
   // Bracketed names arrive double-quoted; a name that resolves to nothing
   // must fail as Jet does, not read as a text value.
