@@ -1,21 +1,16 @@
 #include "Calls.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "Bridge.h"
 #include "Masking.h"
+#include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
 #include "zelvik/ValidateDataSource.h"
 #include "zelvik/ZelvikDll.h"
 
 namespace zelvik::python {
 namespace {
-
-// The command's exit statuses.
-constexpr int kExitTrue = 0;
-constexpr int kExitDiffers = 1;
-constexpr int kExitIncomplete = 3;
 
 int16_t SourceTypeOf(int type, const Secrets& secrets) {
   if (type < std::numeric_limits<int16_t>::min() || type > std::numeric_limits<int16_t>::max()) {
@@ -34,16 +29,6 @@ std::vector<Record> RecordsOf(const std::vector<ErrorRecord>& records, const Sec
                          record.errInfo, secrets.Masked(record.detail)});
   }
   return converted;
-}
-
-// As the command gives it: 0 the source matches, 1 it only differs from its
-// configuration, 3 the check could not be completed or its records not stored.
-int ExitStatusOf(bool verdict, const std::vector<Record>& records, bool stored) {
-  if (verdict) return kExitTrue;
-  const bool onlyDiffers = !records.empty() && std::ranges::all_of(records, [](const Record& r) {
-    return r.type == "T" || r.type == "C";
-  });
-  return stored && onlyDiffers ? kExitDiffers : kExitIncomplete;
 }
 
 }  // namespace
@@ -73,11 +58,11 @@ Run Check(const std::string& result, const std::string& source, int type,
         const std::string failure = dll.ResultWriteFailure();
         return failure.empty() ? failure : "the result write failed: " + failure;
       });
-  run.records = RecordsOf(dll.RunRecords(), secrets);
-  if (const std::string failure = dll.ResultWriteFailure(); !failure.empty()) {
-    run.writeFailure = secrets.Masked(failure);
-  }
-  run.exitStatus = ExitStatusOf(run.verdict, run.records, !run.writeFailure);
+  // The verdict and the status stand only on the rows read back, as the command's do.
+  const CheckOutcome outcome = ReadBackCheck(dll, run.verdict, result);
+  run.records = RecordsOf(outcome.records, secrets);
+  if (!outcome.Stored()) run.writeFailure = secrets.Masked(outcome.notStored);
+  run.exitStatus = static_cast<int>(outcome.status);
   return run;
 }
 

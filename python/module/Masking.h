@@ -5,18 +5,17 @@
 
 namespace zelvik::python {
 
-// The passwords of the connection texts one call was given: the values of
-// Password= and Pwd= pieces, and the fourth read piece of a SQL Server
-// source description, whose labels are not read.
+// The secrets of the connection texts one call was given, as the library
+// finds them (zelvik::SourceDescription::Secrets), to be kept out of what
+// the call hands back.
 class Secrets {
  public:
   void AddConnectionString(const std::string& text);
   void AddSourceDescription(const std::string& text, int type);
-  // `text` with every password it holds as "***".
+  // `text` with every secret it holds as "***".
   std::string Masked(std::string text) const;
 
  private:
-  void Add(std::string value);
   std::vector<std::string> values_;
 };
 
