@@ -29,7 +29,7 @@ void Connection::Open(const std::string& connectionString, const std::string& us
     parsed.Set("Connect Timeout", std::to_string(connectionTimeout_));
   }
   try {
-    session_ = CreateProvider(providerName)->Open(parsed);
+    session_ = CreateProvider(providerName)->Open(parsed, *progress_);
   } catch (const Error& e) {
     description_.clear();
     // Providers put no secret into their descriptions; this keeps it so even

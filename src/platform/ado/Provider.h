@@ -8,6 +8,7 @@
 
 #include "platform/ado/ColumnInfo.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/progress/ProgressSink.h"
 #include "zelvik/Variant.h"
 
 namespace zelvik::ado {
@@ -41,7 +42,10 @@ class Provider {
   virtual ~Provider() = default;
   // Whether what the provider stands on (a driver) is there to open with.
   virtual bool IsInstalled() const { return true; }
-  virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) = 0;
+  // A reader tells `progress` how far its reads have got; it outlives the
+  // session.
+  virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection,
+                                                progress::ProgressSink& progress) = 0;
 };
 
 using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
