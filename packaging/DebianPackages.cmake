@@ -2,11 +2,8 @@
 # without a component lands in libzelvik1 (see the top CMakeLists.txt).
 # packaging/README.md says what lintian still reports and why.
 #
-# A further package is one install component and one call, e.g.
-#   install(... COMPONENT python)
-#   zelvik_deb_package(python NAME python3-zelvik SECTION python
-#     SUMMARY "..." DESCRIPTION "..." DEPENDS "libzelvik1 (= ${PROJECT_VERSION})")
-# It gets the copyright and the changelog; its maintainer scripts and
+# A further package is one install component and one zelvik_deb_package()
+# call, as python3-zelvik below. It gets the copyright and the changelog; its maintainer scripts and
 # triggers are the files in packaging/debian/<name>/, and lintian-overrides
 # there is installed as its lintian overrides.
 
@@ -87,6 +84,17 @@ This package holds the command zelvik: check and validate a source from the\n\
 shell or a CI job, and register the library's components (done after the\n\
 install)."
   DEPENDS "libzelvik1 (= ${PROJECT_VERSION})")
+
+if(TARGET zelvik_python)
+  get_property(python_depends GLOBAL PROPERTY ZELVIK_PYTHON_DEPENDS)
+  zelvik_deb_package(python NAME python3-zelvik SECTION python SHLIBDEPS
+    SUMMARY "checks that an ETL source still matches its configuration (Python 3)"
+    DESCRIPTION "${library_description}\n\
+\n\
+This package holds the Python module zelvik: a pipeline step calls\n\
+zelvik.check() before a load, and zelvik.validate() for the checks alone."
+    DEPENDS "libzelvik1 (= ${PROJECT_VERSION}), ${python_depends}")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
