@@ -171,6 +171,53 @@ TEST_F(CommandLineTest, JunitHasACasePerConfiguredTableAndColumnWithTheRecordsAs
   EXPECT_NE(errors[0].Text().find("cannot load"), std::string::npos) << broken.out;
 }
 
+TEST_F(CommandLineTest, JunitSkipsTheCasesThatWereNotChecked) {
+  dir_.Write("system/ETLConfig.xml",
+             "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
+             "sourcetype=\"CHAR\" isnull=\"1\" length=\"15\"/></fact>"
+             "<fact OuterSourcetable=\"Gone\"><field caltype=\"\" outersource=\"Id\" "
+             "sourcetype=\"INT\" isnull=\"1\" length=\"\"/></fact></ETL>");
+  auto report = MakeRef<xml::Document>();
+  const auto cases = [&](const std::string& out) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(report->LoadXml(out)) << out;
+    for (const xml::Node& testCase : report->DocumentElement().SelectNodes("//testcase")) {
+      std::string line = testCase.GetAttribute("classname") + "/" + testCase.GetAttribute("name");
+      for (const xml::Node& child : testCase.SelectNodes("*")) {
+        line += " " + child.NodeName();
+        if (child.NodeName() == "skipped") line += ": " + child.GetAttribute("message");
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  };
+
+  // The missing table's column was not looked at.
+  const ToolRun missingTable =
+      Run(Args({"--result", Result(), "--source", Source(), "--format", "junit"}));
+  EXPECT_EQ(missingTable.status, 1) << missingTable.err;
+  EXPECT_EQ(cases(missingTable.out),
+            (std::vector<std::string>{"Orders/(table)", "Orders/Region", "Gone/(table) failure",
+                                      "Gone/Id skipped: not checked: [T] <00010>Gone<00011>"}));
+
+  // A source that does not open leaves every case unchecked.
+  const ToolRun unreadable =
+      Run(Args({"--result", Result(), "--source", "S;Data Source=" + (dir_ / "missing.db").string(),
+                "--format", "junit"}));
+  EXPECT_EQ(unreadable.status, 3) << unreadable.err;
+  const std::vector<std::string> lines = cases(unreadable.out);
+  ASSERT_EQ(lines.size(), 5u) << unreadable.out;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(lines[i].find(" skipped: not checked: [S conn] "), lines[i].find(' ')) << lines[i];
+  }
+  EXPECT_EQ(lines[4], "check/[S conn] error");
+  const xml::Node suite = report->DocumentElement().SelectNodes("testsuite")[0];
+  EXPECT_EQ(suite.GetAttribute("tests"), "5");
+  EXPECT_EQ(suite.GetAttribute("failures"), "0");
+  EXPECT_EQ(suite.GetAttribute("errors"), "1");
+  EXPECT_EQ(suite.GetAttribute("skipped"), "4");
+}
+
 TEST_F(CommandLineTest, LangReadsAnInstalledCatalogueAndSaysWhenThereIsNone) {
   const fs::path marked = MarkedCatalogueDirectory() / "zh-CN.txt";
   fs::create_directories(dir_ / "messages");

@@ -87,7 +87,9 @@ int RunCheck(Arguments args) {
                 type,
                 MaskedConnectionString(result),
                 ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0};
+                0,
+                {},
+                {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
   NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, result);
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
@@ -109,9 +111,9 @@ int RunCheck(Arguments args) {
     const std::string cause =
         failure.empty() ? ""
                         : "cannot store into the result database " + report.result + ": " + failure;
-    if (!cause.empty()) std::cerr << kCommand << ": " << cause << "\n";
-    std::cerr << kCommand << ": " << (cause.empty() ? "" : "the library's error: ") << error.what()
-              << "\n";
+    if (!cause.empty()) std::cerr << kCommand << ": " << TerminalText(cause) << "\n";
+    std::cerr << kCommand << ": " << (cause.empty() ? "" : "the library's error: ")
+              << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "check", error, cause);
     return kExitError;
@@ -121,8 +123,14 @@ int RunCheck(Arguments args) {
   report.seconds = log.Seconds();
 
   const CheckOutcome outcome = ReadBackCheck(check, report.verdict, result);
-  if (!outcome.Stored()) std::cerr << kCommand << ": " << outcome.notStored << "\n";
-  report.records = outcome.Stored() ? outcome.readBack.rows : outcome.records;
+  if (outcome.Stored()) {
+    report.records = outcome.readBack.rows;
+  } else {
+    std::cerr << kCommand << ": " << TerminalText(outcome.notStored) << "\n";
+    report.records = outcome.records;
+    report.notStored = outcome.notStored;
+    report.rowsReadBack = outcome.readBack.rows;
+  }
   PrintReport(std::cout, format, report);
   return static_cast<int>(outcome.status);
 }

@@ -29,6 +29,10 @@ std::string ReadFirstLine(const std::string& path, std::ostream& err, const std:
     throw UsageError("cannot read " + path + ": " + (errno != 0 ? std::strerror(errno) : "empty"));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Every later step would end the text at the NUL, silently.
+  if (line.find('\0') != std::string::npos) {
+    throw UsageError("the first line of " + path + " holds a NUL byte");
+  }
   return line;
 }
 

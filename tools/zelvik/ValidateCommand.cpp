@@ -69,7 +69,9 @@ int RunValidate(Arguments args) {
                 type,
                 "",
                 ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0};
+                0,
+                {},
+                {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
   NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, "");
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
@@ -90,7 +92,7 @@ int RunValidate(Arguments args) {
     return ExitStatusOf(report.verdict, report.records);
   } catch (const Error& error) {
     progress.Clear();
-    std::cerr << kCommand << ": " << error.what() << "\n";
+    std::cerr << kCommand << ": " << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "validate", error, "");
     return kExitError;
