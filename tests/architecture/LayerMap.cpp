@@ -115,8 +115,8 @@ std::vector<std::string> LayerMap::Faults() const {
   return faults;
 }
 
-std::vector<std::string> UndeclaredIncludes(const LayerMap& map, const fs::path& top,
-                                            const std::vector<std::string>& roots) {
+IncludeReport CheckIncludes(const LayerMap& map, const fs::path& top,
+                            const std::vector<std::string>& roots) {
   static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<fs::path> files;
   for (const std::string& root : roots) {
@@ -126,7 +126,9 @@ std::vector<std::string> UndeclaredIncludes(const LayerMap& map, const fs::path&
   }
   std::sort(files.begin(), files.end());
 
-  std::vector<std::string> faults;
+  IncludeReport report;
+  std::vector<std::string>& faults = report.undeclared;
+  std::set<std::pair<std::string, std::string>> used;  // includer's unit, included unit
   for (const fs::path& file : files) {
     const std::string name = Relative(file, top);
     const LayerUnit* owner = map.OwnerOf(Relative(file.parent_path(), top));
@@ -147,21 +149,30 @@ std::vector<std::string> UndeclaredIncludes(const LayerMap& map, const fs::path&
             fault.append("\"").append(included).append("\" names no file of the tree"));
         continue;
       }
-      const LayerUnit* used = map.OwnerOf(Relative(target->parent_path(), top));
-      if (used == nullptr) {
+      const LayerUnit* of = map.OwnerOf(Relative(target->parent_path(), top));
+      if (of != nullptr) used.emplace(owner->name, of->name);
+      if (of == nullptr) {
         faults.push_back(fault.append("\"").append(included).append("\" is in no unit's folder"));
-      } else if (used != owner && !owner->uses.contains(used->name) &&
-                 !(used->name == kPublicHeaders && owner->kind != "headers")) {
+      } else if (of != owner && !owner->uses.contains(of->name) &&
+                 !(of->name == kPublicHeaders && owner->kind != "headers")) {
         faults.push_back(fault.append(owner->name)
                              .append(" includes \"")
                              .append(included)
                              .append("\" of ")
-                             .append(used->name)
+                             .append(of->name)
                              .append(", which it does not declare in USES"));
       }
     }
   }
-  return faults;
+  for (const LayerUnit& unit : map.Units()) {
+    for (const std::string& declared : unit.uses) {
+      if (!used.contains({unit.name, declared})) {
+        report.unused.push_back(unit.name + " declares " + declared +
+                                " in USES but includes none of its headers");
+      }
+    }
+  }
+  return report;
 }
 
 }  // namespace zelvik::test

@@ -34,12 +34,17 @@ class LayerMap {
   std::vector<std::string> claimFaults_;
 };
 
-// Every `#include "…"` in the files under `roots` (folders relative to
-// `top`) that the map does not allow, as "file:line: why": a file of no
-// unit, an include of no file of the tree, or of a unit that the includer
-// neither is nor declares. Every unit may include the public headers; they
-// include only each other.
-std::vector<std::string> UndeclaredIncludes(const LayerMap& map, const std::filesystem::path& top,
-                                            const std::vector<std::string>& roots);
+// What the includes of the files under `roots` (folders relative to `top`)
+// say against the map, each fault as one line.
+struct IncludeReport {
+  // "file:line: why": a file of no unit, an include of no file of the tree,
+  // or of a unit that the includer neither is nor declares. Every unit may
+  // include the public headers; they include only each other.
+  std::vector<std::string> undeclared;
+  // A declared use that no file of the unit includes.
+  std::vector<std::string> unused;
+};
+IncludeReport CheckIncludes(const LayerMap& map, const std::filesystem::path& top,
+                            const std::vector<std::string>& roots);
 
 }  // namespace zelvik::test

@@ -29,9 +29,10 @@ LayerMap BuiltMap() {
 TEST(LayerMapTest, EveryIncludeOfTheTreeIsDeclared) {
   const LayerMap map = BuiltMap();
   ASSERT_GT(map.Units().size(), 20u) << ZELVIK_LAYER_MAP << " holds no map";
-  const std::vector<std::string> faults =
-      UndeclaredIncludes(map, ZELVIK_SOURCE_DIR, {"include", "src", "tools"});
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  const IncludeReport report = CheckIncludes(map, ZELVIK_SOURCE_DIR, {"include", "src", "tools"});
+  EXPECT_TRUE(report.undeclared.empty()) << Lines(report.undeclared);
+  // A declaration that nothing needs would let the next wrong edge in unseen.
+  EXPECT_TRUE(report.unused.empty()) << Lines(report.unused);
 }
 
 TEST(LayerMapTest, TheDeclaredUsesFormNoCycle) {
@@ -55,12 +56,12 @@ TEST(LayerMapTest, WrongIncludesAreNamedByFileAndLine) {
   const LayerMap map = LayerMap::Parse(
       "component low src/low :\n"
       "component high src/high : low\n"
-      "binary cli tools/cli : high\n"
+      "binary cli tools/cli : high zelvik_public_headers\n"
       "headers zelvik_public_headers include/zelvik :\n");
   ASSERT_TRUE(map.Faults().empty()) << Lines(map.Faults());
 
-  const std::vector<std::string> faults =
-      UndeclaredIncludes(map, dir.Path(), {"include", "src", "tools"});
+  const IncludeReport report = CheckIncludes(map, dir.Path(), {"include", "src", "tools"});
+  const std::vector<std::string>& faults = report.undeclared;
   const auto undeclared = [](const std::string& where, const std::string& unit,
                              const std::string& header, const std::string& of) {
     return where + ": " + unit + " includes \"" + header + "\" of " + of +
@@ -75,6 +76,9 @@ TEST(LayerMapTest, WrongIncludesAreNamedByFileAndLine) {
                     " (no component or binary has sources there)",
                 undeclared("tools/cli/Main.cpp:2", "cli", "src/low/Low.h", "low"),
             }));
+  EXPECT_EQ(report.unused,
+            std::vector<std::string>{
+                "cli declares zelvik_public_headers in USES but includes none of its headers"});
 }
 
 TEST(LayerMapTest, FaultsOfTheMapItself) {

@@ -4,12 +4,13 @@
 #include <iostream>
 #include <string>
 
+#include "hostkit/ResultDatabase.h"
+#include "hostkit/RunNotes.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
-#include "tools/zelvik/ResultDatabase.h"
-#include "tools/zelvik/RunNotes.h"
+#include "tools/zelvik/VerboseLog.h"
 #include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
 #include "zelvik/SourceDescription.h"
@@ -79,23 +80,27 @@ int RunCheck(Arguments args) {
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
 
-  Report report{"check",
-                false,
-                {},
-                false,
-                SourceDescription(source, type).Masked(),
-                type,
-                MaskedConnectionString(result),
-                ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0,
-                {},
-                {}};
+  Report report{
+      "check",
+      false,
+      {},
+      false,
+      SourceDescription(source, type).Masked(),
+      type,
+      MaskedConnectionString(result),
+      hostkit::ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
+      0,
+      {},
+      {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, result);
+  if (log.Verbose()) {
+    log.Note(
+        hostkit::WhatIsOpened(SourceDescription(source, type), type, report.configuration, result));
+  }
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   ZelvikDll check;
   try {
-    CreateMissingSqliteResultDatabase(result);
+    hostkit::CreateMissingSqliteResultDatabase(result);
     if (options.Has("show")) {
       report.verdict = check.Zelvik(result, source, type, language);
       progress.Clear();

@@ -85,7 +85,7 @@ struct TestCase {
 std::vector<TestCase> CasesOf(const Report& report) {
   std::vector<TestCase> cases;
   if (report.configuration.tables) {
-    for (const ConfiguredTable& table : *report.configuration.tables) {
+    for (const hostkit::ConfiguredTable& table : *report.configuration.tables) {
       cases.push_back({table.name, "(table)", {}});
       for (const std::string& column : table.columns) cases.push_back({table.name, column, {}});
     }

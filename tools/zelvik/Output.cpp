@@ -29,7 +29,7 @@ Json SummaryJson(const Report& report) {
   Json summary = Json::object();
   if (report.configuration.tables) {
     size_t columns = 0;
-    for (const ConfiguredTable& table : *report.configuration.tables) {
+    for (const hostkit::ConfiguredTable& table : *report.configuration.tables) {
       columns += table.columns.size();
     }
     summary["facts"] = report.configuration.tables->size();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/zelvik/Configuration.h"
+#include "hostkit/Configuration.h"
 #include "zelvik/Error.h"
 #include "zelvik/ResultDocument.h"
 
@@ -30,7 +30,7 @@ struct Report {
   std::string source;      // the source description, masked
   int16_t type = 0;
   std::string result;  // the result database, masked; empty for validate
-  Configuration configuration;
+  hostkit::Configuration configuration;
   double seconds = 0;  // how long the check took
   // check: why `records` (then the run's own) are not shown stored, and
   // the rows read back instead; both empty when the rows are the records.

@@ -3,11 +3,12 @@
 #include <iostream>
 #include <string>
 
+#include "hostkit/RunNotes.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
-#include "tools/zelvik/RunNotes.h"
+#include "tools/zelvik/VerboseLog.h"
 #include "zelvik/Error.h"
 #include "zelvik/SourceDescription.h"
 #include "zelvik/ValidateDataSource.h"
@@ -61,19 +62,23 @@ int RunValidate(Arguments args) {
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
 
-  Report report{"validate",
-                false,
-                {},
-                true,
-                SourceDescription(source, type).Masked(),
-                type,
-                "",
-                ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0,
-                {},
-                {}};
+  Report report{
+      "validate",
+      false,
+      {},
+      true,
+      SourceDescription(source, type).Masked(),
+      type,
+      "",
+      hostkit::ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
+      0,
+      {},
+      {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, "");
+  if (log.Verbose()) {
+    log.Note(
+        hostkit::WhatIsOpened(SourceDescription(source, type), type, report.configuration, ""));
+  }
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   try {
     ResultDocument document;
