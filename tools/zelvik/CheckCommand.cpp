@@ -4,12 +4,13 @@
 #include <iostream>
 #include <string>
 
+#include "hostkit/ResultDatabase.h"
+#include "hostkit/RunNotes.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
-#include "tools/zelvik/ResultDatabase.h"
-#include "tools/zelvik/RunNotes.h"
+#include "tools/zelvik/VerboseLog.h"
 #include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
 #include "zelvik/SourceDescription.h"
@@ -33,7 +34,7 @@ constexpr OptionSpec kOptions[] = {
 constexpr const char* kCheckHelp =
     "usage: zelvik check (--result RCONN | --result-file FILE) (--source SOURCECONN |\n"
     "                    --source-file FILE) --type N [--lang ID] [--system-dir DIR]\n"
-    "                    [--registry-dir DIR] [--show] [--format text|json|junit]\n"
+    "                    [--registry-dir DIR] [--show] [--format text|json|junit|html]\n"
     "                    [--quiet | --verbose]\n"
     "Checks one source against ETLConfig.xml in the system directory, stores the\n"
     "error records in Zelvik_ErrInfo of the result database and prints the rows\n"
@@ -52,7 +53,7 @@ constexpr const char* kCheckHelp =
     "  --system-dir DIR      where ETLConfig.xml is (ZELVIK_SYSTEM_DIR, /etc/zelvik)\n"
     "  --registry-dir DIR    the registry (ZELVIK_REGISTRY_DIR, /var/lib/zelvik/registry)\n"
     "  --show                shows the windows and waits until they are closed\n"
-    "  --format FORMAT       text (the default), json or junit\n"
+    "  --format FORMAT       text (the default), json, junit or html\n"
     "  -q, --quiet           no progress line and no warnings on standard error\n"
     "  -v, --verbose         what is opened, which provider, how long each step took\n"
     "Exit status: 0 the source matches, 1 it differs from its configuration, both\n"
@@ -74,30 +75,34 @@ int RunCheck(Arguments args) {
   const std::string source =
       ConnectionOption(options, "source", "ZELVIK_SOURCE", std::cerr, kCommand);
   const int16_t type = SourceTypeOption(options.Required("type"));
-  const std::string format = options.OneOf("format", {"text", "json", "junit"});
+  const std::string format = options.OneOf("format", {"text", "json", "junit", "html"});
   if (options.Has("quiet") && options.Has("verbose")) {
     throw UsageError("--quiet and --verbose exclude each other");
   }
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
 
-  Report report{"check",
-                false,
-                {},
-                false,
-                SourceDescription(source, type).Masked(),
-                type,
-                MaskedConnectionString(result),
-                ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0,
-                {},
-                {}};
+  Report report{
+      "check",
+      false,
+      {},
+      false,
+      SourceDescription(source, type).Masked(),
+      type,
+      MaskedConnectionString(result),
+      hostkit::ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
+      0,
+      {},
+      {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, SourceDescription(source, type), type, report.configuration, result);
+  if (log.Verbose()) {
+    log.Note(
+        hostkit::WhatIsOpened(SourceDescription(source, type), type, report.configuration, result));
+  }
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   ZelvikDll check;
   try {
-    CreateMissingSqliteResultDatabase(result);
+    hostkit::CreateMissingSqliteResultDatabase(result);
     if (options.Has("show")) {
       report.verdict = check.Zelvik(result, source, type, language);
       progress.Clear();
@@ -133,8 +138,9 @@ int RunCheck(Arguments args) {
     report.notStored = outcome.notStored;
     report.rowsReadBack = outcome.readBack.rows;
   }
+  report.exitStatus = static_cast<int>(outcome.status);
   PrintReport(std::cout, format, report);
-  return static_cast<int>(outcome.status);
+  return report.exitStatus;
 }
 
 }  // namespace zelvik::tool

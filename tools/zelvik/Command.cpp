@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "hostkit/Catalogue.h"
 #include "platform/text/LetterCase.h"
-#include "runtime/InstalledTree.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::tool {
@@ -129,7 +129,7 @@ std::string ApplyLanguageOption(const Options& options, std::ostream& err,
   if (!IsLanguageId(*id)) {
     throw UsageError("--lang takes a language identifier such as en-US, not '" + *id + "'");
   }
-  const std::filesystem::path catalogue = CatalogueDirectory() / (*id + ".txt");
+  const std::filesystem::path catalogue = hostkit::CatalogueFile(*id);
   std::error_code error;
   if (std::filesystem::is_regular_file(catalogue, error)) {
     Settings::Process().Override(Setting::MessageLanguage, *id);

@@ -10,6 +10,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/progress/ProgressSink.h"
 #include "zelvik/Variant.h"
+#include "zelvik/Version.h"
 
 namespace zelvik::ado {
 
@@ -53,10 +54,15 @@ using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
 struct BuiltinProvider {
   const char* name;
   std::unique_ptr<Provider> (*make)();
+  // The libraries it stands on, with the versions they report in this
+  // process (loading one that is loaded on demand).
+  std::vector<ComponentVersion> (*components)();
 };
 // The providers this build brings, listed beside them
 // (providers/BuiltinProviders.cpp); the core knows them only from here.
 std::span<const BuiltinProvider> BuiltinProviders();
+// The libraries of every built-in provider, each once, in the list's order.
+std::vector<ComponentVersion> ProviderComponentVersions();
 
 // Providers by the name of the Provider= key, matched without regard to case.
 // The built-in providers are there from the first use of the registry.

@@ -35,7 +35,9 @@ TEST(ReaderEnvironmentTest, ConnectionTextsStayOutOfTheReadersEnvironment) {
       << environment;
   EXPECT_EQ(environment.find("ZELVIK_SOURCE"), std::string::npos);
   EXPECT_EQ(environment.find("ZELVIK_RESULT"), std::string::npos);
-  EXPECT_EQ(environment.find("secret"), std::string::npos);
+  for (const char* secret : {"Src-secret", "Res-secret"}) {
+    EXPECT_EQ(environment.find(secret), std::string::npos) << secret;
+  }
 }
 
 }  // namespace

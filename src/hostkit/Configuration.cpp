@@ -1,13 +1,17 @@
-#include "tools/zelvik/Configuration.h"
+#include "hostkit/Configuration.h"
 
 #include "platform/sysdir/SystemDirectory.h"
 #include "platform/xml/Document.h"
 #include "validator/ColumnDefinition.h"
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 Configuration ReadConfiguration(bool withTables) {
-  Configuration configuration{sysdir::SystemDirectory() + "/ETLConfig.xml", std::nullopt};
+  return ReadConfigurationFile(sysdir::SystemDirectory() + "/ETLConfig.xml", withTables);
+}
+
+Configuration ReadConfigurationFile(const std::string& path, bool withTables) {
+  Configuration configuration{path, std::nullopt};
   if (!withTables) return configuration;
   try {
     auto document = MakeRef<xml::Document>();
@@ -29,4 +33,4 @@ Configuration ReadConfiguration(bool withTables) {
   return configuration;
 }
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

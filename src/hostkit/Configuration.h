@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 // A configured table or sheet and the columns the checks look at.
 struct ConfiguredTable {
@@ -24,5 +24,7 @@ struct Configuration {
 // The tables only `withTables`: reading them parses the file once more than
 // the check does.
 Configuration ReadConfiguration(bool withTables);
+// The same for a configuration file anywhere.
+Configuration ReadConfigurationFile(const std::string& path, bool withTables);
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

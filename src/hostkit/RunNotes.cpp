@@ -1,16 +1,14 @@
-#include "tools/zelvik/RunNotes.h"
+#include "hostkit/RunNotes.h"
 
-#include <filesystem>
-
+#include "hostkit/Catalogue.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/providers/desktop/JetOleDbProvider.h"
 #include "platform/ado/providers/desktop/access/ReaderProgram.h"
 #include "platform/ado/sqlite/SqliteFile.h"
-#include "runtime/InstalledTree.h"
 #include "zelvik/Error.h"
 #include "zelvik/Settings.h"
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 namespace {
 
 // The file of a type 1 or 2 description; the check itself says when it has none.
@@ -47,14 +45,13 @@ std::string ProviderOf(const SourceDescription& source, int16_t type) {
 
 }  // namespace
 
-void NoteWhatIsOpened(VerboseLog& log, const SourceDescription& source, int16_t type,
-                      const Configuration& configuration, const std::string& resultConnection) {
-  // Finding the catalogue's folder and the kind of the source file reads the disk.
-  if (!log.Verbose()) return;
+std::vector<std::string> WhatIsOpened(const SourceDescription& source, int16_t type,
+                                      const Configuration& configuration,
+                                      const std::string& resultConnection) {
   const Settings& settings = Settings::Process();
-  log.Note("registry " + settings.Get(Setting::RegistryDirectory));
-  log.Note("messages " +
-           (CatalogueDirectory() / (settings.Get(Setting::MessageLanguage) + ".txt")).string());
+  std::vector<std::string> notes = {
+      "registry " + settings.Get(Setting::RegistryDirectory),
+      "messages " + CatalogueFile(settings.Get(Setting::MessageLanguage)).string()};
   std::string counts = " (not readable)";
   if (configuration.tables) {
     size_t columns = 0;
@@ -62,17 +59,18 @@ void NoteWhatIsOpened(VerboseLog& log, const SourceDescription& source, int16_t 
     counts = " (" + std::to_string(configuration.tables->size()) + " facts, " +
              std::to_string(columns) + " columns)";
   }
-  log.Note("configuration " + configuration.path + counts);
-  log.Note("source " + source.Masked() + " of type " + std::to_string(type) + ", provider " +
-           ProviderOf(source, type));
-  if (resultConnection.empty()) return;
+  notes.push_back("configuration " + configuration.path + counts);
+  notes.push_back("source " + source.Masked() + " of type " + std::to_string(type) + ", provider " +
+                  ProviderOf(source, type));
+  if (resultConnection.empty()) return notes;
   std::string provider = "MSDASQL";
   try {
     provider = ado::ConnectionString::Parse(resultConnection).Get("Provider", provider);
   } catch (const std::exception&) {
   }
-  log.Note("result database " + MaskedConnectionString(resultConnection) + ", provider " +
-           provider);
+  notes.push_back("result database " + MaskedConnectionString(resultConnection) + ", provider " +
+                  provider);
+  return notes;
 }
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit
