@@ -13,6 +13,10 @@
 #include "zelvik/Object.h"
 #include "zelvik/Variant.h"
 
+namespace zelvik::describe {
+class SourceReader;
+}
+
 namespace zelvik::validator {
 
 // Validates one outside source against the ETL configuration during one
@@ -47,6 +51,8 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
 
  private:
   friend class ValidateDataSourcePeer;  // tests reach the private checks through it
+  // Describes a source with the checks' own connection string and queries.
+  friend class describe::SourceReader;
 
   void BuildConnectionString();
   void BuildTableQueries(const std::string& tableName);

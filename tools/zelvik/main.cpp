@@ -13,6 +13,7 @@ namespace zelvik::tool {
 // A subcommand is a function in its own file tools/zelvik/<Name>Command.cpp
 // (the build picks the file up): declare it here and add its row to the table.
 int RunCheck(Arguments args);
+int RunDescribe(Arguments args);
 int RunRegister(Arguments args);
 int RunUnregister(Arguments args);
 int RunValidate(Arguments args);
@@ -36,6 +37,11 @@ constexpr Subcommand kSubcommands[] = {
      "                  [--system-dir DIR] [--registry-dir DIR]\n"
      "                  [--format text|json|xml|junit] [--quiet | --verbose]",
      &RunValidate},
+    {"describe",
+     "describe (--source SOURCECONN | --source-file FILE) --type N [--tables NAME,...]\n"
+     "                  [--nulls data|allow] [--encoding utf-8|gb2312|gbk] [--output FILE]\n"
+     "                  [--update FILE [--keep-missing] [--dry-run]] [--format text|json]",
+     &RunDescribe},
     {"register", "register [--registry-dir DIR] [--quiet]", &RunRegister},
     {"unregister", "unregister [--registry-dir DIR] [--quiet]", &RunUnregister},
 };
