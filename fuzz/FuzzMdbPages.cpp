@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Harnesses.h"
-#include "helper/LongValue.h"
-#include "helper/TablePages.h"
+#include "platform/ado/providers/desktop/access/helper/LongValue.h"
+#include "platform/ado/providers/desktop/access/helper/TablePages.h"
 
 namespace zelvik::fuzz {
 namespace {

@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "Harnesses.h"
-#include "jet_excel/XmlEventLog.h"
-#include "platform/ado/providers/jet_excel/xlsx/XmlScanner.h"
+#include "desktop/workbook/XmlEventLog.h"
+#include "platform/ado/providers/desktop/workbook/xlsx/XmlScanner.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::fuzz {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ado/providers/jet_excel/WorkbookSink.h"
-#include "platform/ado/providers/jet_excel/biff/BiffReader.h"
-#include "platform/ado/providers/jet_excel/xlsx/XlsxReader.h"
+#include "platform/ado/providers/desktop/workbook/WorkbookSink.h"
+#include "platform/ado/providers/desktop/workbook/biff/BiffReader.h"
+#include "platform/ado/providers/desktop/workbook/xlsx/XlsxReader.h"
 #include "zelvik/Error.h"
 
 namespace {

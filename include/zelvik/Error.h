@@ -14,6 +14,8 @@ namespace errc {
 inline constexpr int32_t Fail = static_cast<int32_t>(0x80004005);
 inline constexpr int32_t InvalidArgument = static_cast<int32_t>(0x80070057);
 inline constexpr int32_t NotImplemented = static_cast<int32_t>(0x80004001);
+// A check stopped by its caller (CallSettings::stop).
+inline constexpr int32_t Aborted = static_cast<int32_t>(0x80004004);
 inline constexpr int32_t OutOfMemory = static_cast<int32_t>(0x8007000E);
 inline constexpr int32_t ClassNotRegistered = static_cast<int32_t>(0x80040154);
 inline constexpr int32_t UnknownName = static_cast<int32_t>(0x80020006);

@@ -11,9 +11,10 @@
 
 namespace zelvik {
 
-// What the library may be told from outside. Each value comes from an
-// override when one is set, else from its environment variable (read when
-// asked), else from its default; an empty text counts as not given.
+// What the library may be told from outside. Each value comes from the
+// calling thread's ThreadSettings when one gives it (zelvik/CallSettings.h),
+// else from the process's override, else from its environment variable (read
+// when asked), else from its default; an empty text counts as not given.
 enum class Setting {
   RegistryDirectory,    // ZELVIK_REGISTRY_DIR; /var/lib/zelvik/registry
   SystemDirectory,      // ZELVIK_SYSTEM_DIR; /etc/zelvik
@@ -24,7 +25,7 @@ enum class Setting {
   SqlServerOdbcDriver,  // ZELVIK_SQLSERVER_ODBC_DRIVER; FreeTDS
   WindowBackend,        // ZELVIK_GUI, "fltk" or "headless"; empty: the best one available
   // ZELVIK_LANGUAGE; zh-CN. The language of the message texts, whatever
-  // language identifier a check is given; read once per thread, at its first text.
+  // language identifier a check is given; read at each text.
   MessageLanguage,
 };
 inline constexpr size_t kSettingCount = 8;
@@ -61,7 +62,12 @@ class ZELVIK_API Settings {
   // changes a check.
   void SetProgressCallback(ProgressCallback callback);
   ProgressCallback GetProgressCallback() const;
+  // Whether anyone hears the calling thread's steps: the process's listener,
+  // or a ThreadSettings with a listener or a stop token.
   bool HasProgressCallback() const;
+  // Hands a step to the calling thread's layers, then to the process's
+  // listener. Throws CheckStopped when a layer's stop was requested or its
+  // listener threw.
   void ReportProgress(const Progress& progress) const;
 
  private:

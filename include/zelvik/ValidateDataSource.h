@@ -4,6 +4,7 @@
 #include <string>
 
 #include "zelvik/Api.h"
+#include "zelvik/CallSettings.h"
 #include "zelvik/Object.h"
 #include "zelvik/ResultDocument.h"
 
@@ -34,6 +35,8 @@ class ZELVIK_API ValidateDataSource {
   // source that does not open, becomes a record; only an unexpected failure
   // arrives as zelvik::Error.
   bool JudgeDataSourceAndTable();
+  // The same with settings of its own for this call, over the thread's and the process's.
+  bool JudgeDataSourceAndTable(const CallSettings& settings);
   // Appends one record with its six attributes in their fixed order.
   void CreateErrorInfoNode(const std::string& ErrType, const std::string& TypeValue,
                            const std::string& TableName, const std::string& ColumnName,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zelvik/Api.h"
+#include "zelvik/CallSettings.h"
 #include "zelvik/Object.h"
 #include "zelvik/ResultDocument.h"
 
@@ -30,6 +31,12 @@ class ZELVIK_API ZelvikDll {
   // window; returns without waiting for them (see WaitForWindows).
   bool Zelvik(const std::string& RConn, const std::string& SourceConn, int16_t SourceType,
               const std::string& LanguangeID);
+  // The same calls with settings of their own for this call, over the
+  // thread's and the process's.
+  bool ZelvikNoShow(const std::string& RConn, const std::string& SourceConn, int16_t SourceType,
+                    const std::string& LanguangeID, const CallSettings& settings);
+  bool Zelvik(const std::string& RConn, const std::string& SourceConn, int16_t SourceType,
+              const std::string& LanguangeID, const CallSettings& settings);
   // The check run in the mode of the last call: silent on a new object.
   bool ZelvikInner(const std::string& RConn, const std::string& SourceConn, int16_t SourceType,
                    const std::string& LanguangeID);

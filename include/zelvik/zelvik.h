@@ -3,6 +3,8 @@
 // Everything a C++ host of libzelvik.so uses; link with `pkg-config --libs
 // zelvik` or the CMake target zelvik::zelvik. Failures that the checks do
 // not turn into error records arrive as zelvik::Error.
+#include "zelvik/CallSettings.h"
+#include "zelvik/CheckOutcome.h"
 #include "zelvik/Describe.h"
 #include "zelvik/Error.h"
 #include "zelvik/LateBinding.h"

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/ado/providers/jet_excel/biff/GsfVersion.h"
-#include "platform/ado/providers/jet_excel/xlsx/ZipVersion.h"
+#include "platform/ado/providers/desktop/workbook/biff/GsfVersion.h"
+#include "platform/ado/providers/desktop/workbook/xlsx/ZipVersion.h"
 #include "platform/ado/providers/odbc/OdbcVersion.h"
 #include "zelvik/Version.h"
 

@@ -45,6 +45,11 @@ bool ValidateDataSource::JudgeDataSourceAndTable() {
   return verdict;
 }
 
+bool ValidateDataSource::JudgeDataSourceAndTable(const CallSettings& settings) {
+  const ThreadSettings layer(settings);
+  return JudgeDataSourceAndTable();
+}
+
 void ValidateDataSource::CreateErrorInfoNode(const std::string& ErrType,
                                              const std::string& TypeValue,
                                              const std::string& TableName,

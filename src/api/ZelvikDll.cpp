@@ -22,6 +22,19 @@ bool ZelvikDll::Zelvik(const std::string& RConn, const std::string& SourceConn, 
   return Dll(dll_).Zelvik(RConn, SourceConn, SourceType, LanguangeID);
 }
 
+bool ZelvikDll::ZelvikNoShow(const std::string& RConn, const std::string& SourceConn,
+                             int16_t SourceType, const std::string& LanguangeID,
+                             const CallSettings& settings) {
+  const ThreadSettings layer(settings);
+  return ZelvikNoShow(RConn, SourceConn, SourceType, LanguangeID);
+}
+
+bool ZelvikDll::Zelvik(const std::string& RConn, const std::string& SourceConn, int16_t SourceType,
+                       const std::string& LanguangeID, const CallSettings& settings) {
+  const ThreadSettings layer(settings);
+  return Zelvik(RConn, SourceConn, SourceType, LanguangeID);
+}
+
 bool ZelvikDll::ZelvikInner(const std::string& RConn, const std::string& SourceConn,
                             int16_t SourceType, const std::string& LanguangeID) {
   return Dll(dll_).ZelvikInner(RConn, SourceConn, SourceType, LanguangeID);

@@ -37,6 +37,9 @@ class ZelvikDll : public com::Dispatchable<ZelvikDll> {
   const std::string& ResultWriteFailure() const noexcept { return ResultWriteFailure_; }
 
  private:
+  // ZelvikInner within the stop of the caller's settings.
+  bool RunCheck(const std::string& RConn, const std::string& SourceConn, int16_t SourceType,
+                const std::string& LanguangeID);
   // Empties the result table and stores the run's records; the verdict
   // stands only once the last row is in.
   bool ResultWrite(bool verdict);

@@ -1,5 +1,6 @@
 #include "entry/MessageKeys.h"
 #include "entry/ZelvikDll.h"
+#include "support/StoppedCheck.h"
 #include "support/modGlobal.h"
 #include "validator/ValidateDataSource.h"
 #include "windows/ProgressStep.h"
@@ -18,6 +19,12 @@ const char* ProviderMissingKeyOf(const std::string& sourceType) {
 
 bool ZelvikDll::ZelvikInner(const std::string& RConn, const std::string& SourceConn,
                             int16_t SourceType, const std::string& LanguangeID) {
+  return support::UnlessStopped(
+      [&] { return RunCheck(RConn, SourceConn, SourceType, LanguangeID); });
+}
+
+bool ZelvikDll::RunCheck(const std::string& RConn, const std::string& SourceConn,
+                         int16_t SourceType, const std::string& LanguangeID) {
   StoredRConn_ = RConn;
   StoredSourceConn_ = SourceConn;
   SourceTypeText_ = std::to_string(SourceType);

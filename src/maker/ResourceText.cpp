@@ -7,13 +7,11 @@
 
 namespace zelvik::maker {
 
+// By file, not by language: a call's settings may name another directory.
 const Catalogue& ResourceText::CatalogueOf(const std::string& language) {
-  auto found = catalogues_.find(language);
-  if (found == catalogues_.end()) {
-    found =
-        catalogues_.emplace(language, Catalogue::Load(CatalogueDirectory() / (language + ".txt")))
-            .first;
-  }
+  const std::string file = (CatalogueDirectory() / (language + ".txt")).string();
+  auto found = catalogues_.find(file);
+  if (found == catalogues_.end()) found = catalogues_.emplace(file, Catalogue::Load(file)).first;
   return found->second;
 }
 

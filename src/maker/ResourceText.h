@@ -18,7 +18,7 @@ class ResourceText : public com::Dispatchable<ResourceText> {
 
  private:
   const Catalogue& CatalogueOf(const std::string& language);
-  std::map<std::string, Catalogue> catalogues_;
+  std::map<std::string, Catalogue> catalogues_;  // by file
 };
 
 }  // namespace zelvik::maker

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "zelvik/CallSettings.h"
+#include "zelvik/Error.h"
+
 namespace zelvik {
 namespace {
 
@@ -34,6 +37,12 @@ Settings& Settings::Process() {
 }
 
 std::string Settings::Get(Setting setting) const {
+  const auto index = static_cast<size_t>(setting);
+  for (const ThreadSettings* layer = ThreadSettings::Innermost(); layer != nullptr;
+       layer = layer->outer_) {
+    const auto& value = layer->settings_.values.at(index);
+    if (value && !value->empty()) return *value;
+  }
   {
     std::lock_guard lock(mutex_);
     const auto& value = overrides_.at(static_cast<size_t>(setting));
@@ -70,11 +79,31 @@ ProgressCallback Settings::GetProgressCallback() const {
 }
 
 bool Settings::HasProgressCallback() const {
+  for (const ThreadSettings* layer = ThreadSettings::Innermost(); layer != nullptr;
+       layer = layer->outer_) {
+    if (layer->settings_.progress || layer->settings_.stop.stop_possible()) return true;
+  }
   std::lock_guard lock(mutex_);
   return static_cast<bool>(progress_);
 }
 
 void Settings::ReportProgress(const Progress& progress) const {
+  for (const ThreadSettings* layer = ThreadSettings::Innermost(); layer != nullptr;
+       layer = layer->outer_) {
+    if (layer->settings_.stop.stop_requested()) {
+      throw CheckStopped{
+          std::make_exception_ptr(Error(errc::Aborted, "the check was stopped", "Zelvik"))};
+    }
+  }
+  for (const ThreadSettings* layer = ThreadSettings::Innermost(); layer != nullptr;
+       layer = layer->outer_) {
+    if (!layer->settings_.progress) continue;
+    try {
+      layer->settings_.progress(progress);
+    } catch (...) {
+      throw CheckStopped{std::current_exception()};
+    }
+  }
   // Called outside the lock, so that a listener may use the settings.
   ProgressCallback listener = GetProgressCallback();
   if (!listener) return;

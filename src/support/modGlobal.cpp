@@ -17,6 +17,9 @@ struct ModuleValues {
   Ref<Object> resourceText;
   Ref<Object> messageBox;
   std::string resultConnectionString;
+  // The language context and the language it was last given.
+  Ref<Object> languageContext;
+  std::string language;
 };
 
 // Once per calling thread, as each thread of the host gets its own set.
@@ -35,16 +38,30 @@ void InitResourceService() {
 
   Variant languageContext =
       provider->Invoke(maker::context_provider::LanguageContext, InvokeKind::PropertyGet, {});
-  // Chinese unless the host set another language: never the caller's
-  // language identifier.
-  Variant language(Settings::Process().Get(Setting::MessageLanguage));
-  const Ref<Object>& context = languageContext.AsObject();
-  if (!context) throw Error(errc::ObjectVariableNotSet, "no language context", "modGlobal");
-  context->Invoke(maker::language_context::SetLanguage, InvokeKind::Method, {&language, 1});
+  moduleValues.languageContext = languageContext.AsObject();
+  if (!moduleValues.languageContext) {
+    throw Error(errc::ObjectVariableNotSet, "no language context", "modGlobal");
+  }
+  moduleValues.language.clear();
+  ApplyMessageLanguage();
+}
+
+// Chinese unless the host set another language: never the caller's language
+// identifier. Read at each text, as a call's own settings may name another.
+void ApplyMessageLanguage() {
+  std::string wanted = Settings::Process().Get(Setting::MessageLanguage);
+  if (wanted == moduleValues.language) return;
+  Variant language(wanted);
+  moduleValues.languageContext->Invoke(maker::language_context::SetLanguage, InvokeKind::Method,
+                                       {&language, 1});
+  moduleValues.language = std::move(wanted);
 }
 
 void EnsureResourceService() {
-  if (moduleValues.resourceText) return;
+  if (moduleValues.resourceText) {
+    ApplyMessageLanguage();
+    return;
+  }
   InitResourceService();
   moduleValues.resourceText = com::CreateObjectByClsid(maker::kResourceTextClsid);
 }

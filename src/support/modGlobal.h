@@ -15,6 +15,8 @@ namespace zelvik::support {
 void EnsureResourceService();
 // Creates the service wrapper and the context provider and sets the language.
 void InitResourceService();
+// Gives the thread's language context the language setting's value when it changed.
+void ApplyMessageLanguage();
 
 // The text of a message key, the values filling its %1, %2, ... A failure
 // to create the service passes to the caller (the next call tries again);

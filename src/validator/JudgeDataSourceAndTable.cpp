@@ -1,3 +1,4 @@
+#include "support/StoppedCheck.h"
 #include "support/modGlobal.h"
 #include "validator/MessageKeys.h"
 #include "validator/ValidateDataSource.h"
@@ -5,6 +6,10 @@
 namespace zelvik::validator {
 
 bool ValidateDataSource::JudgeDataSourceAndTable() {
+  return support::UnlessStopped([this] { return JudgeSourceAndTables(); });
+}
+
+bool ValidateDataSource::JudgeSourceAndTables() {
   ado::Connection connection;
   BuildConnectionString();
   if (SourceConnString_.empty()) return false;

@@ -2,6 +2,7 @@
 #include "support/modGlobal.h"
 #include "validator/MessageKeys.h"
 #include "validator/ValidateDataSource.h"
+#include "zelvik/CallSettings.h"
 
 namespace zelvik::validator {
 
@@ -16,9 +17,14 @@ std::string SystemDirectory() {
 }  // namespace
 
 bool ValidateDataSource::LoadEtlConfig() {
-  ConfigFilePath_ = SystemDirectory() + "/ETLConfig.xml";
+  // A host may hand the configuration itself, or another file, to its calls.
+  const std::string givenText = ThreadSettings::ConfigurationText();
+  const std::string givenFile = ThreadSettings::ConfigurationFile();
+  ConfigFilePath_ = !givenText.empty()   ? "the configuration text"
+                    : !givenFile.empty() ? givenFile
+                                         : SystemDirectory() + "/ETLConfig.xml";
   auto config = MakeRef<xml::Document>();
-  if (!config->Load(ConfigFilePath_)) {
+  if (!(givenText.empty() ? config->Load(ConfigFilePath_) : config->LoadXml(givenText))) {
     CreateErrorInfoNode("S", "file", "", "", support::GetResString(keys::ConfigNotLoaded),
                         "cannot load " + ConfigFilePath_ + ": " + config->ParseErrorReason());
     return false;

@@ -54,6 +54,8 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   // Describes a source with the checks' own connection string and queries.
   friend class describe::SourceReader;
 
+  // JudgeDataSourceAndTable within the stop of the caller's settings.
+  bool JudgeSourceAndTables();
   void BuildConnectionString();
   void BuildTableQueries(const std::string& tableName);
   static TypeClassMap CreateTypeClassMap();

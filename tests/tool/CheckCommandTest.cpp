@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -151,8 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "1",
                    "CREATE TABLE Other (x);",
                    3,
-                   {{"verdict", false}},
-                   "cannot read the stored records back: "},
+                   {{"verdict", false}, {"first", kRegionRecord}},
+                   "the result write failed: the delete from Zelvik_ErrInfo failed: "},
+        // The delete goes through, but another run's row stays beside a True verdict.
+        StatusCase{"TrueBesideAnotherRunsRow",
+                   kMatchingSample,
+                   "1",
+                   std::string(kSampleResultTable) +
+                       "INSERT INTO Zelvik_ErrInfo VALUES ('T', '', 'Other', '', 'other');"
+                       "CREATE TRIGGER Keep BEFORE DELETE ON Zelvik_ErrInfo BEGIN "
+                       "SELECT RAISE(IGNORE); END;",
+                   3,
+                   {{"verdict", true}},
+                   "the result table does not hold this run's records"},
         // Only the rows before the failing insert stay: not this run's records.
         StatusCase{"ThirdInsertFails",
                    kFaultySample,
@@ -162,27 +176,94 @@ INSTANTIATE_TEST_SUITE_P(
                        "FROM Zelvik_ErrInfo) >= 2 BEGIN SELECT RAISE(ABORT, 'table full'); END;",
                    3,
                    {{"verdict", false}, {"first", kRegionRecord}},
-                   "does not hold this run's records (the result write failed: "}),
+                   "the result write failed: the insert of row 3 of 3 (T Lost) failed: "}),
     [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
-TEST_F(CheckCommandTest, ResultDatabaseThatNeverOpensIsAnErrorAndJsonSaysWhy) {
-  fs::create_directories(dir_ / "a-folder");
-  const std::string secret = "Zq7-secret";
-  ToolRun run = Run(
-      Args("json", "1",
-           "Provider=SQLite;Data Source=" + (dir_ / "a-folder").string() + ";Password=" + secret));
-  EXPECT_EQ(run.status, 2) << run.err;
-  const Json document = Json::parse(run.out);
-  EXPECT_TRUE(document["verdict"].is_null());
-  EXPECT_EQ(document["error"]["number"], -2146824584);
-  EXPECT_EQ(document["error"]["description"], "The connection is not open");
-  EXPECT_EQ(
-      document["error"]["detail"].get<std::string>().rfind("the result write failed: SQLite", 0),
-      0u)
-      << run.out;
-  EXPECT_NE(run.err.find("zelvik check: The connection is not open\n"), std::string::npos)
+TEST_F(CheckCommandTest, FailedWriteIsSaidAlsoWhenThePreviousRunLeftTheSameRows) {
+  ASSERT_EQ(Run(Args("json")).status, 1);
+  CreateSqliteFile(ResultFile(),
+                   "CREATE TRIGGER ReadOnly BEFORE DELETE ON Zelvik_ErrInfo BEGIN "
+                   "SELECT RAISE(ABORT, 'read-only table'); END;");
+  ToolRun run = Run(Args("json"));
+  EXPECT_EQ(run.status, 3) << run.out << run.err;
+  EXPECT_NE(run.err.find("the result write failed: the delete from Zelvik_ErrInfo failed: "),
+            std::string::npos)
       << run.err;
-  EXPECT_EQ((run.out + run.err).find(secret), std::string::npos);
+  EXPECT_NE(run.err.find("read-only table"), std::string::npos) << run.err;
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"C|Orders", "T|Gone", "T|Lost"}));
+}
+
+TEST_F(CheckCommandTest, ResultDatabaseThatNeverOpensIsNamedWithTheReasonFirst) {
+  fs::create_directories(dir_ / "a-folder");
+  dir_.Write("notes.db", "not a database\n");
+  const std::string secret = "Zq7-secret";
+  struct Case {
+    std::string result;  // without the password, which each case adds
+    std::string reason;  // a part of the first line
+    int32_t number;
+  };
+  const Case cases[] = {
+      {"Provider=SQLite;Data Source=" + (dir_ / "a-folder").string(), "it is a directory",
+       static_cast<int32_t>(0x800A0E78)},
+      {"Provider=SQLite;Data Source=" + (dir_ / "notes.db").string(),
+       "it is not an SQLite database", static_cast<int32_t>(0x800A0E78)},
+      {"Provider=SQLite;Data Source=" + (dir_ / "no-folder/result.db").string(),
+       "No such file or directory", static_cast<int32_t>(0x80004005)},
+      {"Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=none;Uid=u",
+       "127.0.0.1", static_cast<int32_t>(0x800A0E78)},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = Run(Args("json", "1", c.result + ";Pwd=" + secret));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    EXPECT_EQ(first.rfind("zelvik check: cannot ", 0), 0u) << run.err;
+    EXPECT_NE(first.find("result database "), std::string::npos) << first;
+    EXPECT_NE(first.find(c.reason), std::string::npos) << first;
+    const Json document = Json::parse(run.out);
+    EXPECT_TRUE(document["verdict"].is_null());
+    EXPECT_EQ(document["error"]["number"], c.number) << run.out;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(c.number));
+    EXPECT_EQ(document["error"]["hex"], hex);
+    if (c.number == static_cast<int32_t>(0x800A0E78)) {
+      // The library's own error stays as the check run gives it.
+      EXPECT_EQ(document["error"]["description"], "The connection is not open");
+      EXPECT_NE(document["error"]["detail"].get<std::string>().find(c.reason), std::string::npos);
+      EXPECT_NE(run.err.find("Pwd=***"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ((run.out + run.err).find(secret), std::string::npos);
+  }
+}
+
+TEST_F(CheckCommandTest, MissingResultDatabaseIsMadeWholeAndNeverThroughALink) {
+  // Dangling: the file would appear where someone else chose.
+  fs::create_symlink(dir_ / "elsewhere.db", ResultFile());
+  ToolRun dangling = Run(Args("json"));
+  EXPECT_EQ(dangling.status, 2) << dangling.err;
+  EXPECT_NE(dangling.err.find("link to a file that does not exist"), std::string::npos)
+      << dangling.err;
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere.db"));
+
+  // A link to a database that is there is used as it stands.
+  CreateSqliteFile(dir_ / "elsewhere.db", kSampleResultTable);
+  EXPECT_EQ(Run(Args("json")).status, 1);
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"C|Orders", "T|Gone", "T|Lost"}));
+  fs::remove(ResultFile());
+
+  // A disk that takes no byte: no empty file stays to fail every later run.
+  ToolRun full = RunTool("ulimit -f 0; " + environment_.CommandPrefix(), Args("json"), dir_);
+  EXPECT_EQ(full.status, 2) << full.out;
+  EXPECT_NE(Json::parse(full.out)["error"]["description"].get<std::string>().find(
+                "cannot create the result database"),
+            std::string::npos)
+      << full.out;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+    if (entry.path().extension() != ".txt") left.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(left);
+  EXPECT_EQ(left, (std::vector<std::string>{"elsewhere.db", "source.db", "system"}));
+  EXPECT_EQ(Run(Args("json")).status, 1);
 }
 
 // A result database at the file size limit: the write fails as any failed

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/ado/Provider.h"
-#include "platform/ado/providers/jet/JetOleDbProvider.h"
+#include "platform/ado/providers/desktop/JetOleDbProvider.h"
 #include "support/Testdata.h"
 #include "validator/ValidatorHarness.h"
 

@@ -10,6 +10,7 @@
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/ResultDatabase.h"
 #include "tools/zelvik/RunNotes.h"
+#include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
 #include "zelvik/ZelvikDll.h"
 
@@ -104,9 +105,12 @@ int RunCheck(Arguments args) {
     // The error that ends a write whose database never opened says only
     // that the connection is not open; the write's own failure says why.
     const std::string failure = check.ResultWriteFailure();
-    const std::string cause = failure.empty() ? "" : "the result write failed: " + failure;
-    std::cerr << kCommand << ": " << error.what() << "\n";
+    const std::string cause =
+        failure.empty() ? ""
+                        : "cannot store into the result database " + report.result + ": " + failure;
     if (!cause.empty()) std::cerr << kCommand << ": " << cause << "\n";
+    std::cerr << kCommand << ": " << (cause.empty() ? "" : "the library's error: ") << error.what()
+              << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "check", error, cause);
     return kExitError;
@@ -115,21 +119,11 @@ int RunCheck(Arguments args) {
   log.Finish();
   report.seconds = log.Seconds();
 
-  StoredRows stored = ReadStoredRows(result);
-  auto records = MatchRunRecords(stored.rows, check.RunRecords());
-  if (!stored.failure.empty()) {
-    std::cerr << kCommand << ": cannot read the stored records back: " << stored.failure << "\n";
-  } else if (!records) {
-    std::cerr << kCommand << ": the result table does not hold this run's records"
-              << (check.ResultWriteFailure().empty()
-                      ? std::string()
-                      : " (the result write failed: " + check.ResultWriteFailure() + ")")
-              << "\n";
-  }
-  report.records = records ? *records : stored.rows;
+  const CheckOutcome outcome = ReadBackCheck(check, report.verdict, result);
+  if (!outcome.Stored()) std::cerr << kCommand << ": " << outcome.notStored << "\n";
+  report.records = outcome.Stored() ? outcome.readBack.rows : outcome.records;
   PrintReport(std::cout, format, report);
-  if (!records && !report.verdict) return kExitIncomplete;
-  return ExitStatusOf(report.verdict, report.records);
+  return static_cast<int>(outcome.status);
 }
 
 }  // namespace zelvik::tool

@@ -1,6 +1,7 @@
 #include "tools/zelvik/Output.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -89,7 +90,9 @@ void PrintJson(std::ostream& out, const Report& report) {
 }
 
 void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail) {
-  Json failure = {{"number", error.Number()}, {"description", error.Description()}};
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(error.Number()));
+  Json failure = {{"number", error.Number()}, {"hex", hex}, {"description", error.Description()}};
   if (!detail.empty()) failure["detail"] = detail;
   Write(out, {{"version", Version()}, {"verdict", nullptr}, {"error", failure}});
 }

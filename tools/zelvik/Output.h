@@ -41,8 +41,8 @@ void PrintText(std::ostream& out, const Report& report);
 // with its attributes and, when it has one, "Detail". Bytes that are no
 // UTF-8 (a file name may hold any) become U+FFFD.
 void PrintJson(std::ostream& out, const Report& report);
-// {"version": ..., "verdict": null, "error": {"number": ..., "description": ...,
-// "detail": ...}}; the detail only when there is one.
+// {"version": ..., "verdict": null, "error": {"number": ..., "hex": "0x800A0E78",
+// "description": ..., "detail": ...}}; the detail only when there is one.
 void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail);
 // A JUnit report: one test suite for the run, one test case per configured
 // table or sheet and per configured column, a failure for each "T" and "C"

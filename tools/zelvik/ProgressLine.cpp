@@ -68,12 +68,14 @@ std::string ProgressText(const Progress& step, const Progress& item, size_t colu
 
 ProgressLine::ProgressLine(bool quiet) : active_(!quiet && isatty(STDERR_FILENO) == 1) {
   if (!active_) return;
-  Settings::Process().SetProgressCallback([this](const Progress& step) { Draw(step); });
+  CallSettings settings;
+  settings.progress = [this](const Progress& step) { Draw(step); };
+  listening_.emplace(std::move(settings));
 }
 
 ProgressLine::~ProgressLine() {
   if (!active_) return;
-  Settings::Process().SetProgressCallback(nullptr);
+  listening_.reset();
   Clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "zelvik/Settings.h"
+#include "zelvik/CallSettings.h"
 
 namespace zelvik::tool {
 
@@ -25,6 +26,7 @@ class ProgressLine {
 
   bool active_ = false;
   bool shown_ = false;
+  std::optional<ThreadSettings> listening_;
   Progress item_;  // the table or sheet being checked, which a read goes on
 };
 

@@ -1,12 +1,15 @@
 #include "tools/zelvik/ResultDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <exception>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <random>
 
-#include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
@@ -18,15 +21,47 @@ constexpr const char* kCreateTable =
     "CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT, TableName TEXT, ColumnName TEXT, "
     "ErrInfo TEXT)";
 
-bool SameRecord(const ErrorRecord& a, const ErrorRecord& b) {
-  return a.type == b.type && a.typeValue == b.typeValue && a.tableName == b.tableName &&
-         a.columnName == b.columnName && a.errInfo == b.errInfo;
+[[noreturn]] void CannotCreate(const std::string& path, const std::string& why) {
+  throw Error(errc::DataAccess, "cannot create the result database " + path + ": " + why, "zelvik");
 }
 
-// A null (a host's own row may hold one) reads as the empty text.
-std::string TextOf(const ado::Field& field) {
-  const Variant& value = field.Value();
-  return value.IsNull() ? std::string() : value.ToText();
+// A new empty file beside `path` under a name no one can guess or have
+// linked elsewhere beforehand.
+std::string CreateTemporaryBeside(const std::string& path) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".zelvik-%08x%08x", random(), random());
+    std::string name = path + suffix;
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      close(fd);
+      return name;
+    }
+    if (errno != EEXIST) CannotCreate(path, std::strerror(errno));
+  }
+  CannotCreate(path, "no free temporary name beside it");
+}
+
+// Removes the temporary file whatever becomes of the database.
+struct RemovedOnExit {
+  std::string path;
+  ~RemovedOnExit() {
+    unlink(path.c_str());
+    unlink((path + "-journal").c_str());
+  }
+};
+
+void MakeResultTable(const std::string& file, const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int opened =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(raw, &sqlite3_close);
+  if (opened != SQLITE_OK ||
+      sqlite3_exec(database.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    CannotCreate(path, raw != nullptr ? sqlite3_errmsg(raw) : "out of memory");
+  }
+  if (sqlite3_close(database.release()) != SQLITE_OK) CannotCreate(path, "the close failed");
 }
 
 }  // namespace
@@ -35,60 +70,26 @@ void CreateMissingSqliteResultDatabase(const std::string& resultConnection) {
   ado::ConnectionString parsed = ado::ConnectionString::Parse(resultConnection);
   if (!text::EqualsIgnoringCase(parsed.Get("Provider"), "SQLite")) return;
   const std::string path = parsed.Get("Data Source");
-  std::error_code error;
-  if (path.empty() || std::filesystem::exists(path, error) || error) return;
-  sqlite3* raw = nullptr;
-  const int opened =
-      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(raw, &sqlite3_close);
-  if (opened != SQLITE_OK ||
-      sqlite3_exec(database.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    const std::string why = raw != nullptr ? sqlite3_errmsg(raw) : "out of memory";
-    throw Error(errc::DataAccess, "cannot create the result database " + path + ": " + why,
-                "zelvik");
-  }
-}
-
-StoredRows ReadStoredRows(const std::string& resultConnection) {
-  StoredRows stored;
-  try {
-    ado::Connection connection;
-    connection.SetCursorLocation(ado::adUseClient);
-    connection.Open(resultConnection);
-    auto rows = connection.Execute(
-        "select Type, TypeValue, TableName, ColumnName, ErrInfo from Zelvik_ErrInfo");
-    for (; !rows->EOF_(); rows->MoveNext()) {
-      ado::Fields fields = rows->GetFields();
-      ErrorRecord row;
-      row.type = TextOf(fields.Item(0));
-      row.typeValue = TextOf(fields.Item(1));
-      row.tableName = TextOf(fields.Item(2));
-      row.columnName = TextOf(fields.Item(3));
-      row.errInfo = TextOf(fields.Item(4));
-      stored.rows.push_back(std::move(row));
+  struct stat status {};
+  if (path.empty()) return;
+  if (lstat(path.c_str(), &status) == 0) {
+    // Only a link to a file that is there is used; the file is never made
+    // where a link points, which someone else may have chosen.
+    if (S_ISLNK(status.st_mode) && stat(path.c_str(), &status) != 0 && errno == ENOENT) {
+      CannotCreate(path,
+                   "it is a link to a file that does not exist; no file is made through a link");
     }
-    connection.Close();
-  } catch (const std::exception& failure) {
-    stored.rows.clear();
-    stored.failure = failure.what();
+    return;
   }
-  return stored;
-}
-
-std::optional<std::vector<ErrorRecord>> MatchRunRecords(
-    const std::vector<ErrorRecord>& rows, const std::vector<ErrorRecord>& runRecords) {
-  if (rows.size() != runRecords.size()) return std::nullopt;
-  std::vector<bool> taken(runRecords.size(), false);
-  std::vector<ErrorRecord> matched;
-  for (const ErrorRecord& row : rows) {
-    size_t i = 0;
-    while (i < runRecords.size() && (taken[i] || !SameRecord(row, runRecords[i]))) ++i;
-    if (i == runRecords.size()) return std::nullopt;
-    taken[i] = true;
-    matched.push_back(row);
-    matched.back().detail = runRecords[i].detail;
+  // Anything but a missing file is for the open to tell.
+  if (errno != ENOENT) return;
+  const RemovedOnExit temporary{CreateTemporaryBeside(path)};
+  MakeResultTable(temporary.path, path);
+  // Whole or not at all: of creators at the same time, one links its file
+  // into place and the others use that one.
+  if (link(temporary.path.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    CannotCreate(path, std::strerror(errno));
   }
-  return matched;
 }
 
 }  // namespace zelvik::tool

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "platform/ado/ConnectionString.h"
-#include "platform/ado/providers/jet/JetOleDbProvider.h"
-#include "platform/ado/providers/jet_mdb/ReaderProgram.h"
-#include "platform/ado/providers/sqlite/SqliteFile.h"
+#include "platform/ado/providers/desktop/JetOleDbProvider.h"
+#include "platform/ado/providers/desktop/access/ReaderProgram.h"
+#include "platform/ado/sqlite/SqliteFile.h"
 #include "runtime/InstalledTree.h"
 #include "tools/zelvik/Credentials.h"
 #include "zelvik/Settings.h"

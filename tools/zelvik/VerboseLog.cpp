@@ -20,12 +20,12 @@ VerboseLog::VerboseLog(bool verbose, std::ostream& err, std::string command)
       start_(std::chrono::steady_clock::now()),
       stepStart_(start_) {
   if (!verbose_) return;
-  Settings::Process().SetProgressCallback([this](const Progress& step) { Step(step); });
+  CallSettings settings;
+  settings.progress = [this](const Progress& step) { Step(step); };
+  listening_.emplace(std::move(settings));
 }
 
-VerboseLog::~VerboseLog() {
-  if (verbose_) Settings::Process().SetProgressCallback(nullptr);
-}
+VerboseLog::~VerboseLog() = default;
 
 void VerboseLog::Note(const std::string& line) {
   if (verbose_) err_ << command_ << ": " << line << "\n";

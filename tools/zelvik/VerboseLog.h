@@ -1,10 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 
-#include "zelvik/Settings.h"
+#include "zelvik/CallSettings.h"
 
 namespace zelvik::tool {
 
@@ -35,6 +36,7 @@ class VerboseLog {
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point stepStart_;
   std::string step_;  // the step under way, empty before the first
+  std::optional<ThreadSettings> listening_;
 };
 
 }  // namespace zelvik::tool

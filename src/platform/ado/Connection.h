@@ -59,7 +59,7 @@ class Connection {
   ProviderSession& Session();
   int32_t cursorLocation_ = adUseServer;
   int32_t connectionTimeout_ = 15;
-  int32_t commandTimeout_ = 30;
+  int32_t commandTimeout_ = kDefaultCommandTimeout;
   std::unique_ptr<ProviderSession> session_;
   std::string description_;
 };

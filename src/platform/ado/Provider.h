@@ -18,6 +18,9 @@ enum Schema : int32_t {
   adSchemaTables = 20,
 };
 
+// The seconds a statement may run unless the connection says otherwise.
+inline constexpr int32_t kDefaultCommandTimeout = 30;
+
 // One open connection of a provider. Every failure is a zelvik::Error whose
 // description names the provider, what failed and why.
 class ProviderSession {
@@ -28,8 +31,8 @@ class ProviderSession {
   // Restrictions are in the order of the schema's restriction columns; an
   // empty Variant restricts nothing.
   virtual ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) = 0;
-  // How long one statement may run before it fails; 0 is no limit. Only
-  // providers that talk to a server have a use for it.
+  // How long one statement may run, or wait for another's lock, before it
+  // fails; 0 is no limit.
   virtual void SetCommandTimeout(int32_t seconds) {}
 };
 

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "platform/ado/Provider.h"
-#include "platform/ado/providers/jet/JetOleDbProvider.h"
+#include "platform/ado/providers/desktop/JetOleDbProvider.h"
 #include "platform/ado/providers/odbc/MsdasqlProvider.h"
 #include "platform/ado/providers/sqlite/SqliteProvider.h"
 #include "platform/ado/providers/sqlserver/SqlServerProvider.h"

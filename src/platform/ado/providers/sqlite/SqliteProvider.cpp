@@ -1,8 +1,10 @@
 #include "platform/ado/providers/sqlite/SqliteProvider.h"
 
-#include "platform/ado/providers/sqlite/DeclaredType.h"
-#include "platform/ado/providers/sqlite/SqliteFile.h"
-#include "platform/jet/SqliteStatement.h"
+#include <climits>
+
+#include "platform/ado/sqlite/DeclaredType.h"
+#include "platform/ado/sqlite/SqliteFile.h"
+#include "platform/ado/sqlite/SqliteStatement.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado {
@@ -12,10 +14,17 @@ constexpr const char* kProvider = "SQLite";
 
 class SqliteSession : public ProviderSession {
  public:
-  explicit SqliteSession(const std::string& path) : file_(path, false, kProvider) {}
+  // Runs into one result database queue on its lock rather than fail.
+  explicit SqliteSession(const std::string& path)
+      : file_(path, false, kProvider, kDefaultCommandTimeout * 1000) {}
+
+  void SetCommandTimeout(int32_t seconds) override {
+    sqlite3_busy_timeout(file_.Get(),
+                         seconds > 0 && seconds < INT_MAX / 1000 ? seconds * 1000 : INT_MAX);
+  }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
-    jet::SqliteStatement statement(file_.Get(), sql, kProvider);
+    sqlite::SqliteStatement statement(file_.Get(), sql, kProvider);
     statement.Bind(parameters);
     std::vector<ColumnInfo> columns;
     for (int i = 0, n = sqlite3_column_count(statement.Get()); i < n; ++i) {
@@ -27,7 +36,7 @@ class SqliteSession : public ProviderSession {
             sqlite::ColumnInfoFromDeclaredType(name, sqlite3_column_decltype(statement.Get(), i)));
       }
     }
-    return jet::ReadResult(statement, std::move(columns));
+    return sqlite::ReadResult(statement, std::move(columns));
   }
 
   ResultSet OpenSchema(int32_t schema, const std::vector<Variant>&) override {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ado/ColumnInfo.h"
+#include "platform/ado/jet_engine/JetTable.h"
+#include "platform/ado/jet_engine/KnownNames.h"
+#include "platform/ado/sqlite/SqliteFile.h"
+#include "zelvik/Variant.h"
+
+namespace zelvik::ado::sqlite {
+
+// An SQLite file opened read-only as a desktop database file, with what
+// its connections learn of it: its catalogue view, its views, the names of
+// its tables and columns. Jet SQL runs natively on the file's own
+// connection; only metadata and values are mapped to Jet's. No statement
+// may change the file or the connection, so that one connection after
+// another may use it.
+class SqliteSource {
+ public:
+  // Fails with a zelvik::Error when the file cannot be opened.
+  explicit SqliteSource(const std::string& path);
+
+  ResultSet Execute(const std::string& jetSql, const std::vector<Variant>& parameters);
+  ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions);
+
+ private:
+  const jet::KnownNames& Names();
+  void LoadSchemaTables();
+
+  SqliteFile file_;
+  std::set<std::string> views_;  // the file's views, lower case
+  jet::KnownNames names_;
+  bool namesRead_ = false;
+  std::vector<std::shared_ptr<const jet::TableDescription>> schemaTables_;
+};
+
+}  // namespace zelvik::ado::sqlite
