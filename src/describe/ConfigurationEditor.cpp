@@ -1,5 +1,7 @@
 #include "describe/ConfigurationEditor.h"
 
+#include <utility>
+
 #include "zelvik/Error.h"
 
 namespace zelvik::describe {
@@ -52,15 +54,15 @@ std::string ConfigurationEditor::Encoding() const {
 
 xml::Node ConfigurationEditor::AppendElement(xml::Node parent, const std::string& name) {
   xml::Node element = document_->CreateElement(name);
-  Append(parent, element);
+  Append(std::move(parent), element);
   return element;
 }
 
 void ConfigurationEditor::AppendComment(xml::Node parent, const std::string& text) {
-  Append(parent, document_->CreateComment(" " + text + " "));
+  Append(std::move(parent), document_->CreateComment(" " + text + " "));
 }
 
-void ConfigurationEditor::Append(xml::Node parent, xml::Node child) {
+void ConfigurationEditor::Append(xml::Node parent, const xml::Node& child) {
   std::string indent;
   bool hasElements = false;
   for (const xml::Node& node : parent.ChildNodes()) {
@@ -96,14 +98,14 @@ void ConfigurationEditor::SetAttribute(xml::Node element, const std::string& nam
   element.SetAttributeNode(attribute);
 }
 
-void ConfigurationEditor::Remove(xml::Node node) {
+void ConfigurationEditor::Remove(const xml::Node& node) {
   xml::Node parent = node.ParentNode();
   xml::Node previous = node.PreviousSibling();
   if (!IndentBefore(node).empty()) parent.RemoveChild(previous);
   parent.RemoveChild(node);
 }
 
-void ConfigurationEditor::ReplaceWithComment(xml::Node node, const std::string& text) {
+void ConfigurationEditor::ReplaceWithComment(const xml::Node& node, const std::string& text) {
   xml::Node parent = node.ParentNode();
   parent.InsertBefore(document_->CreateComment(" " + text + " "), node);
   parent.RemoveChild(node);

@@ -31,15 +31,15 @@ class ConfigurationEditor {
   // Sets the attribute where it stands, or adds it after the others.
   void SetAttribute(xml::Node element, const std::string& name, const std::string& value);
   // Takes the node out with the line it stood on.
-  static void Remove(xml::Node node);
+  static void Remove(const xml::Node& node);
   // Puts a comment in the node's place.
-  void ReplaceWithComment(xml::Node node, const std::string& text);
+  void ReplaceWithComment(const xml::Node& node, const std::string& text);
 
   // The file's bytes in `encoding`.
   std::string Encoded(const std::string& encoding) const;
 
  private:
-  void Append(xml::Node parent, xml::Node child);
+  void Append(xml::Node parent, const xml::Node& child);
 
   Ref<xml::Document> document_;
 };

@@ -13,7 +13,7 @@ constexpr const char* kSource = "zelvik.describe";
 // The encodings a configuration may be written in, by the names its
 // declaration gives them.
 std::string EncodingName(const std::string& asked) {
-  const std::string upper = validator::UpperCase(asked);
+  std::string upper = validator::UpperCase(asked);
   if (upper == "UTF-8" || upper == "UTF8") return "UTF-8";
   if (upper == "GB2312" || upper == "GBK") return upper;
   throw Error(errc::InvalidArgument,

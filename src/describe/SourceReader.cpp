@@ -85,8 +85,9 @@ std::vector<std::string> SourceReader::TableNames() {
     for (const std::string& listed : validator::ValuesOf(*sheets_, "TABLE_NAME")) {
       // A named range is listed without the "$" of a worksheet.
       const std::string bare = validator::WithoutListingQuotes(listed);
-      if (bare.size() > 1 && bare.back() == '$')
+      if (bare.size() > 1 && bare.back() == '$') {
         names.push_back(validator::ConfigurableName(listed));
+      }
     }
   } else {
     names = validator::ValuesOf(*Connected().Execute(validator::CountedTablesSql(type_)), "name");

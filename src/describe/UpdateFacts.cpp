@@ -54,8 +54,9 @@ class FactPlan {
       const bool notTaken =
           node.HasAttribute("caltype") && node.GetAttribute("caltype") == "NOTAKE";
       if (!node.HasAttribute("outersource")) {
-        if (!notTaken)
+        if (!notTaken) {
           left_.push_back({table_.name, "", "a field without outersource is kept as it is"});
+        }
         continue;
       }
       const std::string name = node.GetAttribute("outersource");

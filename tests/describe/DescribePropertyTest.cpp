@@ -93,14 +93,15 @@ std::string WithMistakes(const std::string& configuration) {
   auto document = MakeRef<xml::Document>();
   EXPECT_TRUE(document->LoadBytes(configuration)) << document->ParseErrorReason();
   size_t index = 0;
-  for (xml::Node field : document->DocumentElement().SelectNodes("//field")) {
+  for (const xml::Node& field : document->DocumentElement().SelectNodes("//field")) {
     if (index++ % 2 != 0) continue;
     for (xml::Node attribute : field.Attributes()) {
       const std::string name = attribute.NodeName();
       const std::string value = attribute.Text();
       if (name == "length" && !value.empty()) attribute.SetText(value + "1");
-      if (name == "sourcetype" && value != "CHAR")
+      if (name == "sourcetype" && value != "CHAR") {
         attribute.SetText(value == "DATE" ? "INT" : "DATE");
+      }
       if (name == "isnull") attribute.SetText("0");
     }
   }
@@ -118,7 +119,7 @@ std::string WithMistakes(const std::string& configuration) {
     }
     fact.AppendChild(field);
   };
-  for (xml::Node fact : document->DocumentElement().SelectNodes("//fact")) {
+  for (const xml::Node& fact : document->DocumentElement().SelectNodes("//fact")) {
     addField(fact, "No Such Column");
   }
   xml::Node gone = document->CreateElement("fact");
@@ -148,8 +149,9 @@ TEST_P(DescribePropertyTest, ACheckAgainstWhatDescribeWroteFindsNothing) {
   if (param.make) {
     source = param.make(dir_);
   } else {
-    if (const std::string why = test::SqlServerProgramUnavailable(); !why.empty())
+    if (const std::string why = test::SqlServerProgramUnavailable(); !why.empty()) {
       GTEST_SKIP() << why;
+    }
     server_ = std::make_unique<test::SqlServerDatabase>(
         test::ReadFile(fs::path(ZELVIK_SOURCE_DIR) / "tests/sqlserver/fixture.sql"));
     source = server_->Target().SourceConn();

@@ -128,8 +128,8 @@ TEST_F(UpdateTest, ChangesOnlyWhatTheSourceContradicts) {
                            "Holes|OnlyEmpty|field added||CHAR 10, isnull 1",
                            "Holes|NumberNull|field added||INT, isnull 1",
                            "Holes|EmptyInNumber|field added||INT, isnull 0",
-                           "Shipments||fact removed|the existence check counts 0 objects of "
-                           "this name, not one|",
+                           std::string("Shipments||fact removed|the existence check counts 0 "
+                                       "objects of this name, not one|"),
                        }));
   EXPECT_TRUE(report_.complete);
 

@@ -85,8 +85,9 @@ DescribeOptions ReadOptions(const Options& options) {
     describe.tables = TableList(*options.Find("tables"));
   }
   describe.allowNulls = options.OneOf("nulls", {"data", "allow"}) == "allow";
-  if (options.Has("encoding"))
+  if (options.Has("encoding")) {
     describe.encoding = options.OneOf("encoding", {"utf-8", "gb2312", "gbk"});
+  }
   if (!options.Has("update") && (options.Has("keep-missing") || options.Has("dry-run"))) {
     throw UsageError("--keep-missing and --dry-run go with --update");
   }

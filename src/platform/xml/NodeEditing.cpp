@@ -51,8 +51,9 @@ void Node::InsertBefore(const Node& child, const Node& reference) {
   }
   xmlNodePtr node = child.Raw();
   xmlNodePtr before = reference.Raw();
-  if (before->parent != parent)
+  if (before->parent != parent) {
     Fail(errc::InvalidArgument, "the reference is no child of the node");
+  }
   if (!IsChildKind(node)) {
     Fail(errc::InvalidArgument, "a node '" + child.NodeName() + "' cannot be a child element");
   }
