@@ -19,6 +19,9 @@ namespace zelvik::describe {
 namespace {
 
 constexpr const char* kSource = "zelvik.describe";
+// Rows read ahead of the null counts: a null among them spares a column its
+// count, which would scan the whole table.
+constexpr int kRowsReadAhead = 100;
 
 using validator::Quoted;
 
@@ -125,13 +128,6 @@ DescribedTable SourceReader::Read(const std::string& name) {
     table.isSheet = IsWorkbook();
     table.state = DescribedTable::State::Unreadable;
     table.reason = std::string("reading it failed: ") + failure.what();
-    // The next table opens the source afresh.
-    open_ = false;
-    sheets_.reset();
-    try {
-      connection_.Close();
-    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): it may not be open
-    }
   }
   return table;
 }
@@ -171,7 +167,39 @@ void SourceReader::ReadTable(DescribedTable& table) {
             : UnconfigurableReason(column, column.definedSize);
     table.columns.push_back(std::move(column));
   }
+  NoteNullsAhead(table);
   table.state = DescribedTable::State::Found;
+}
+
+void SourceReader::NoteNullsAhead(DescribedTable& table) {
+  // Only the columns that will be written: a memo or a picture would cost
+  // more to fetch than its count.
+  std::vector<DescribedColumn*> counted;
+  std::string columns;
+  for (DescribedColumn& column : table.columns) {
+    if (!column.unconfigurable.empty()) continue;
+    columns += (columns.empty() ? "" : ", ") + validator::BracketedName(column.name);
+    counted.push_back(&column);
+  }
+  if (counted.empty()) return;
+  std::shared_ptr<ado::Recordset> rows =
+      Connected().Execute("SELECT TOP " + std::to_string(kRowsReadAhead) + " " + columns +
+                          " FROM " + validator::BracketedName(table.name));
+  const ado::Fields fields = rows->GetFields();
+  if (static_cast<size_t>(fields.Count()) != counted.size()) return;
+  for (; !rows->EOF_(); rows->MoveNext()) {
+    for (int32_t position = 0; position < fields.Count(); ++position) {
+      const Variant& value = fields.Item(position).Value();
+      DescribedColumn& column = *counted[static_cast<size_t>(position)];
+      // Only what every dialect counts: a null, and a text that is empty.
+      if (value.IsNull()) {
+        column.holdsNulls[0] = true;
+        column.holdsNulls[1] = true;
+      } else if (value.Kind() == VariantKind::Text && value.ToText().empty()) {
+        column.holdsNulls[1] = true;
+      }
+    }
+  }
 }
 
 void SourceReader::ReadSheet(DescribedTable& table) {

@@ -44,6 +44,8 @@ class SourceReader {
   ado::Connection& Connected();
   void ReadTable(DescribedTable& table);
   void ReadSheet(DescribedTable& table);
+  // Marks the columns whose first rows hold what their null check counts.
+  void NoteNullsAhead(DescribedTable& table);
 
   std::string type_;
   Ref<validator::ValidateDataSource> validator_;

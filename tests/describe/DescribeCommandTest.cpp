@@ -47,7 +47,7 @@ TEST_F(DescribeCommandTest, TheOutputIsWrittenBesideItAndRenamedOverIt) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(test::ReadFile(dir_ / "before.xml"), "<old/>\n");
-  EXPECT_EQ(test::WrittenFacts(test::ReadFile(output)).size(), 5u);
+  EXPECT_EQ(test::WrittenFacts(test::ReadFile(output)).size(), 6u);
   struct stat status {};
   ASSERT_EQ(stat(output.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -61,8 +61,8 @@ TEST_F(DescribeCommandTest, TheOutputIsWrittenBesideItAndRenamedOverIt) {
   EXPECT_EQ(json.status, 0);
   const auto summary = nlohmann::json::parse(json.out);
   EXPECT_EQ(summary["written"], output.string());
-  EXPECT_EQ(summary["tables"], 5);
-  EXPECT_EQ(summary["columns"], 19);
+  EXPECT_EQ(summary["tables"], 6);
+  EXPECT_EQ(summary["columns"], 20);
   EXPECT_EQ(summary["leftOut"].size(), 5u);
   EXPECT_EQ(summary["leftOut"][0]["column"], "Note");
   EXPECT_EQ(summary["changes"].size(), 0u);

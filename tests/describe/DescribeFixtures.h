@@ -12,7 +12,8 @@ namespace zelvik::test {
 // An SQLite file with one table or view for each thing describe must get
 // right: Prices (a column of each type class and of types without one),
 // Holes (nulls, only empty texts, an empty text in a number column), the
-// tables odd]name and 客户 表 (names to escape), and the view Cheap.
+// tables odd]name and 客户 表 (names to escape), LateNull (its one null in
+// the last of 1200 rows) and the view Cheap.
 std::filesystem::path CasesDatabase(const TempDir& dir);
 // A workbook: "Late Start" (three empty rows before the header, a column
 // with a blank cell), "O'Brien & <Co>" (names to escape, a Boolean column)
