@@ -87,18 +87,19 @@ def write_sqlite_config(system_dir, tables):
     _write(system_dir, sqlite_facts(tables))
 
 
-def shell_script(path, tables):
+def shell_script(path, tables, catalogue=True):
     """The statements a check of `tables` sends, as the sqlite3 shell runs them on the file:
-    per table the catalogue count, the one-row sample, and a null count per column (nulls or
-    empty texts for text columns)."""
+    per table the catalogue count (unless not `catalogue`), the one-row sample, and a null
+    count per column (nulls or empty texts for text columns)."""
     def quoted(name):
         return '"' + name.replace('"', '""') + '"'
 
     lines = []
     for table, columns in sqlite_facts(tables):
         literal = "'" + table.replace("'", "''") + "'"
-        lines.append(f"SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
-                     f"AND name = {literal} COLLATE NOCASE;")
+        if catalogue:
+            lines.append(f"SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                         f"AND name = {literal} COLLATE NOCASE;")
         lines.append(f"SELECT * FROM {quoted(table)} LIMIT 1;")
         for column, sourcetype, _ in columns:
             empty = f" OR {quoted(column)} = ''" if sourcetype == "CHAR" else ""

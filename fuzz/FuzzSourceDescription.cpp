@@ -13,8 +13,8 @@ namespace zelvik::fuzz {
 namespace {
 
 // A built connection string that does not read back as what it was built
-// from lets a description change the provider or hide a password from
-// WithoutPassword: that is a finding, not an error.
+// from lets a description change the provider or hide a password from the
+// masking: that is a finding, not an error.
 void Expect(bool holds, const char* what, const std::string& built) {
   if (holds) return;
   std::fprintf(stderr, "%s: %s\n", what, built.c_str());

@@ -11,6 +11,7 @@
 #include "zelvik/Object.h"
 #include "zelvik/ResultDocument.h"
 #include "zelvik/Settings.h"
+#include "zelvik/SourceDescription.h"
 #include "zelvik/ValidateDataSource.h"
 #include "zelvik/Variant.h"
 #include "zelvik/Version.h"

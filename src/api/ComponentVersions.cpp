@@ -1,11 +1,8 @@
 #include <libxml/parser.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 
-#include "platform/ado/providers/desktop/workbook/biff/GsfVersion.h"
-#include "platform/ado/providers/desktop/workbook/xlsx/ZipVersion.h"
-#include "platform/ado/providers/odbc/OdbcVersion.h"
+#include "platform/ado/Provider.h"
 #include "zelvik/Version.h"
 
 namespace zelvik {
@@ -24,15 +21,13 @@ std::string Version() { return ZELVIK_VERSION; }
 
 std::string SoName() { return ZELVIK_SONAME; }
 
+// The XML layer's library, then the providers' from their list.
 std::vector<ComponentVersion> ComponentVersions() {
-  return {
-      {"libxml2", LibXml2Version()},
-      {"SQLite", sqlite3_libversion()},
-      {"libgsf", ado::excel::biff::GsfVersion()},
-      {"libzip", ado::excel::xlsx::ZipVersion()},
-      {"libmdb", std::string(ZELVIK_LIBMDB_VERSION) + " (as built, in the Access file reader)"},
-      {"unixODBC", ado::odbc::DriverManagerVersion()},
-  };
+  std::vector<ComponentVersion> components = {{"libxml2", LibXml2Version()}};
+  for (ComponentVersion& component : ado::ProviderComponentVersions()) {
+    components.push_back(std::move(component));
+  }
+  return components;
 }
 
 }  // namespace zelvik

@@ -2,6 +2,7 @@
 
 #include "api/ResultDocumentShared.h"
 #include "validator/ValidateDataSource.h"
+#include "windows/WindowProgress.h"
 
 namespace zelvik {
 namespace {
@@ -12,7 +13,9 @@ validator::ValidateDataSource& Validator(const Ref<Object>& object) {
 
 }  // namespace
 
-ValidateDataSource::ValidateDataSource() : validator_(MakeRef<validator::ValidateDataSource>()) {}
+ValidateDataSource::ValidateDataSource() : validator_(MakeRef<validator::ValidateDataSource>()) {
+  Validator(validator_).SetProgressSink(windows::WindowAndListener());
+}
 
 ResultDocument ValidateDataSource::ResultXmlDom() {
   Ref<xml::Document> held = Validator(validator_).ResultXmlDom();

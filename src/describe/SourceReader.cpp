@@ -112,6 +112,10 @@ std::vector<std::string> SourceReader::TableNames() {
   return names;
 }
 
+void SourceReader::Step(const std::string& name, size_t index, size_t count) {
+  progress::SettingsListener().Step(progress::ItemStep(name, index, count));
+}
+
 DescribedTable SourceReader::Read(const std::string& name) {
   DescribedTable table;
   table.name = name;

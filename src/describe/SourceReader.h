@@ -7,6 +7,7 @@
 
 #include "describe/DescribedTable.h"
 #include "platform/ado/Connection.h"
+#include "platform/progress/ProgressSink.h"
 #include "validator/ValidateDataSource.h"
 
 namespace zelvik::describe {
@@ -36,6 +37,9 @@ class SourceReader {
   // The column the check finds for a configured name, or nullptr.
   DescribedColumn* Find(DescribedTable& table, const std::string& configuredName);
 
+  // Tells the settings' listener which table or sheet is read, as a check does.
+  static void Step(const std::string& name, size_t index, size_t count);
+
   // Whether the column holds what a null check of `asText` (also empty
   // texts) counts; false where the check runs none (a sheet without rows).
   bool HoldsNulls(DescribedTable& table, DescribedColumn& column, bool asText);
@@ -49,7 +53,8 @@ class SourceReader {
 
   std::string type_;
   Ref<validator::ValidateDataSource> validator_;
-  ado::Connection connection_;
+  // Its readers say how far they have got, as in a check.
+  ado::Connection connection_{progress::SettingsListener()};
   bool open_ = false;
   std::shared_ptr<ado::Recordset> sheets_;  // the tables rowset of a workbook
 };

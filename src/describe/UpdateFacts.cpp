@@ -6,7 +6,6 @@
 #include "validator/ColumnDefinition.h"
 #include "validator/Detail.h"
 #include "validator/StringFunctions.h"
-#include "windows/ProgressStep.h"
 
 namespace zelvik::describe {
 
@@ -170,7 +169,7 @@ void UpdateFacts(SourceReader& reader, const DescribeOptions& options, Configura
       continue;
     }
     const std::string name = fact.GetAttribute("OuterSourcetable");
-    windows::ProgressStep(false, nullptr, windows::ItemStep(name, index, facts.size()));
+    SourceReader::Step(name, index, facts.size());
     DescribedTable table = reader.Read(name);
     if (table.state == DescribedTable::State::Missing && !options.keepMissing) {
       report.changes.push_back({name, "", "fact removed", table.reason, ""});

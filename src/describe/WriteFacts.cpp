@@ -4,7 +4,6 @@
 #include "describe/Describing.h"
 #include "validator/Detail.h"
 #include "validator/StringFunctions.h"
-#include "windows/ProgressStep.h"
 
 namespace zelvik::describe {
 
@@ -50,7 +49,7 @@ void WriteFacts(SourceReader& reader, const DescribeOptions& options, Configurat
   const xml::Node facts = editor.FactsParent();
   std::set<std::string> sheetsWritten;
   for (size_t index = 0; index < names.size(); ++index) {
-    windows::ProgressStep(false, nullptr, windows::ItemStep(names[index], index, names.size()));
+    SourceReader::Step(names[index], index, names.size());
     DescribedTable table = reader.Read(names[index]);
     std::vector<PlannedField> fields;
     if (table.state == DescribedTable::State::Found && table.isSheet &&

@@ -4,16 +4,26 @@
 
 #include "entry/ZelvikDll.h"
 #include "validator/ValidateDataSource.h"
+#include "windows/WindowProgress.h"
 
 namespace zelvik::entry {
+namespace {
+
+// A host's validator may show the progress window, as the check run's does.
+Ref<Object> CreateValidator() {
+  auto validator = MakeRef<validator::ValidateDataSource>();
+  validator->SetProgressSink(windows::WindowAndListener());
+  return validator;
+}
+
+}  // namespace
 
 std::span<const com::ClassEntry> Classes() {
   static const std::array<com::ClassEntry, 2> classes = {{
       {"ZelvikDll", "Zelvik.ZelvikDll", kZelvikDllClsid, &com::CreateInstanceOf<ZelvikDll>,
        &ZelvikDll::Descriptions},
       {"ValidateDataSource", "Zelvik.ValidateDataSource", kValidateDataSourceClsid,
-       &com::CreateInstanceOf<validator::ValidateDataSource>,
-       &validator::ValidateDataSource::Descriptions},
+       &CreateValidator, &validator::ValidateDataSource::Descriptions},
   }};
   return classes;
 }

@@ -6,6 +6,7 @@ namespace zelvik::entry {
 bool ZelvikDll::JudgeDataSourceAndTable() {
   auto validator = MakeRef<validator::ValidateDataSource>();
   validator->SetIsShowForm(ShowProgress_);
+  validator->SetProgressSink(*progress_);
   if (!ResultDoc_) ResultDoc_ = MakeRef<xml::Document>();
   validator->InitializePara(StoredSourceConn_, SourceTypeText_, StoredLanguangeID_, ResultDoc_);
   const bool verdict = validator->JudgeDataSourceAndTable();

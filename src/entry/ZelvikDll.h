@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/com/Dispatch.h"
+#include "platform/progress/ProgressSink.h"
 #include "platform/xml/Document.h"
 #include "validator/ErrorRecords.h"
+#include "windows/WindowProgress.h"
 
 namespace zelvik::entry {
 
@@ -54,6 +56,9 @@ class ZelvikDll : public com::Dispatchable<ZelvikDll> {
   Ref<xml::Document> ResultDoc_;
   xml::Node ResultRoot_;
   bool ShowProgress_ = false;
+  // Where the steps of a check go: the progress window, which shows them
+  // while ShowProgress_ is set, then the settings' listener.
+  progress::ProgressSink* progress_ = &windows::WindowAndListener();
   // Beside the result document, never in it: one per record, in order.
   std::vector<std::string> RecordDetails_;
   std::string ResultWriteFailure_;

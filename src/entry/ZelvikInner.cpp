@@ -3,7 +3,6 @@
 #include "support/StoppedCheck.h"
 #include "support/modGlobal.h"
 #include "validator/ValidateDataSource.h"
-#include "windows/ProgressStep.h"
 
 namespace zelvik::entry {
 namespace {
@@ -35,10 +34,12 @@ bool ZelvikDll::RunCheck(const std::string& RConn, const std::string& SourceConn
   RecordDetails_.clear();
   ResultWriteFailure_.clear();
 
-  windows::ProgressStep(ShowProgress_, [] { return support::GetResString(keys::CheckStarting); });
+  progress_->Step(
+      {}, [] { return support::GetResString(keys::CheckStarting); }, ShowProgress_);
   bool verdict = false;
   if (JudgeDataSourceProvider()) {
-    windows::ProgressStep(ShowProgress_, [] { return support::GetResString(keys::ProviderFound); });
+    progress_->Step(
+        {}, [] { return support::GetResString(keys::ProviderFound); }, ShowProgress_);
     verdict = JudgeDataSourceAndTable();
   } else {
     ProviderErrInfo_ = support::GetResString(keys::ProviderMissing);
@@ -51,7 +52,8 @@ bool ZelvikDll::RunCheck(const std::string& RConn, const std::string& SourceConn
     ResultDoc_ = validator->ResultXmlDom();
     RecordDetails_.insert(RecordDetails_.end(), validator->RecordDetails().begin(),
                           validator->RecordDetails().end());
-    windows::ProgressStep(ShowProgress_, [this] { return ProviderErrInfo_; });
+    progress_->Step(
+        {}, [this] { return ProviderErrInfo_; }, ShowProgress_);
   }
   return ResultWrite(verdict);
 }

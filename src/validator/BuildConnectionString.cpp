@@ -2,20 +2,19 @@
 #include "support/modGlobal.h"
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
-#include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
+#include "zelvik/SourceDescription.h"
 
 namespace zelvik::validator {
 
 namespace {
 
-// The value of a label=value piece: the text between its first "=" and the
-// next "=" or its end. `reading` keeps which piece was read last, for the
-// description of a failure; it never holds a value.
-std::string PieceValue(const std::vector<std::string>& pieces, size_t index, const char* what,
+// `reading` keeps which piece was read last, for the description of a
+// failure; it never holds a value.
+std::string PieceValue(const SourceDescription& source, size_t index, const char* what,
                        std::string& reading) {
   reading = "piece " + std::to_string(index) + " (" + what + ")";
-  return Piece(Split(Piece(pieces, index), '='), 1);
+  return source.Value(index);
 }
 
 // A piece that starts with a brace or a quote would otherwise run on into
@@ -26,25 +25,25 @@ std::string Written(const std::string& value) { return ado::ConnectionString::Va
 }  // namespace
 
 void ValidateDataSource::BuildConnectionString() {
+  const SourceDescription source(SourceConnInput_, SourceTypeInput_);
   std::string reading;
   try {
     if (SourceTypeInput_ == "0") {
-      std::vector<std::string> pieces = Split(SourceConnInput_, ';');
-      SourceServer_ = PieceValue(pieces, 1, "the server", reading);
-      SourceDatabase_ = PieceValue(pieces, 2, "the database", reading);
-      std::string user = PieceValue(pieces, 3, "the user", reading);
-      std::string password = PieceValue(pieces, 4, "the password", reading);
+      SourceServer_ = PieceValue(source, 1, "the server", reading);
+      SourceDatabase_ = PieceValue(source, 2, "the database", reading);
+      std::string user = PieceValue(source, 3, "the user", reading);
+      std::string password = PieceValue(source, 4, "the password", reading);
       SourceConnString_ =
           "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + Written(user) +
           ";Password=" + Written(password) + ";Initial Catalog=" + Written(SourceDatabase_) +
           ";Data Source=" + Written(SourceServer_);
     } else if (SourceTypeInput_ == "1") {
-      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1, "the file", reading);
+      SourceDatabase_ = PieceValue(source, 1, "the file", reading);
       SourceConnString_ =
           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Written(SourceDatabase_) +
           ";Mode=ReadWrite;Persist Security Info=False";
     } else if (SourceTypeInput_ == "2") {
-      SourceDatabase_ = PieceValue(Split(SourceConnInput_, ';'), 1, "the file", reading);
+      SourceDatabase_ = PieceValue(source, 1, "the file", reading);
       SourceConnString_ =
           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Written(SourceDatabase_) +
           ";Extended Properties=Excel 8.0;";

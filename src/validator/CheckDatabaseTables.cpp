@@ -8,7 +8,6 @@
 #include "validator/QueryValue.h"
 #include "validator/SqlText.h"
 #include "validator/ValidateDataSource.h"
-#include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
 namespace {
@@ -28,9 +27,10 @@ std::string MissingTableDetail(const std::string& sourceType, const std::string&
 // The names the existence query counts among, for the detail only: a
 // source that cannot list them leaves the detail without them.
 std::vector<std::string> CountedTableNames(const std::string& sourceType,
-                                           const std::string& connectionString) {
+                                           const std::string& connectionString,
+                                           progress::ProgressSink& progress) {
   try {
-    ado::Connection connection;
+    ado::Connection connection(progress);
     connection.Open(connectionString, "", "", -1);
     std::shared_ptr<ado::Recordset> rows = connection.Execute(CountedTablesSql(sourceType));
     std::vector<std::string> names = ValuesOf(*rows, "name");
@@ -44,7 +44,7 @@ std::vector<std::string> CountedTableNames(const std::string& sourceType,
 }  // namespace
 
 bool ValidateDataSource::CheckDatabaseTables() {
-  ado::Connection connection;
+  ado::Connection connection(*progress_);
   try {
     connection.SetCursorLocation(ado::adUseClient);
     bool verdict = true;
@@ -56,7 +56,7 @@ bool ValidateDataSource::CheckDatabaseTables() {
       std::string tableName = fact.GetAttribute("OuterSourcetable");
       CheckContext_ = "table " + Quoted(tableName) + " (" + CheckContext_ + ")";
       // The window shows no text for a table; only a listener hears of it.
-      windows::ProgressStep(false, nullptr, windows::ItemStep(tableName, index, FactNodes_.size()));
+      progress_->Step(progress::ItemStep(tableName, index, FactNodes_.size()));
       BuildTableQueries(tableName);
       connection.Open(SourceConnString_, "", "", -1);
       int16_t existenceCount = FirstValue(connection, TableExistsSql_).ToInt16();
@@ -69,7 +69,8 @@ bool ValidateDataSource::CheckDatabaseTables() {
         if (!columnsMatch) verdict = false;
       } else {
         std::string errInfo = support::GetResString(keys::TableMissingBefore) + tableName;
-        if (!nearTables) nearTables.emplace(CountedTableNames(SourceTypeInput_, SourceConnString_));
+        if (!nearTables)
+          nearTables.emplace(CountedTableNames(SourceTypeInput_, SourceConnString_, *progress_));
         CreateErrorInfoNode("T", "", tableName, "",
                             errInfo + support::GetResString(keys::TableMissingAfter),
                             MissingTableDetail(SourceTypeInput_, tableName, existenceCount) +

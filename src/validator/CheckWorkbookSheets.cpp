@@ -10,7 +10,6 @@
 #include "validator/SqlText.h"
 #include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
-#include "windows/ProgressStep.h"
 
 namespace zelvik::validator {
 
@@ -28,7 +27,7 @@ std::vector<std::string> ConfigurableNames(const std::vector<std::string>& liste
 }  // namespace
 
 bool ValidateDataSource::CheckWorkbookSheets() {
-  ado::Connection connection;
+  ado::Connection connection(*progress_);
   try {
     connection.SetCursorLocation(ado::adUseClient);
     connection.Open(SourceConnString_, "", "", -1);
@@ -42,9 +41,9 @@ bool ValidateDataSource::CheckWorkbookSheets() {
           "fact " + std::to_string(index + 1) + " of " + std::to_string(FactNodes_.size());
       std::string sheetName = fact.GetAttribute("OuterSourcetable");
       CheckContext_ = "sheet " + Quoted(sheetName) + " (" + CheckContext_ + ")";
-      windows::ProgressStep(
-          IsShowForm_, [&] { return support::GetResString(keys::CheckingSheet) + sheetName; },
-          windows::ItemStep(sheetName, index, FactNodes_.size()));
+      progress_->Step(
+          progress::ItemStep(sheetName, index, FactNodes_.size()),
+          [&] { return support::GetResString(keys::CheckingSheet) + sheetName; }, IsShowForm_);
       std::optional<std::string> listedName = sheets.Find(sheetName + "$");
       if (!listedName) {
         std::string errInfo = support::GetResString(keys::InTable) + sheetName;

@@ -1,27 +1,8 @@
 #include "platform/ado/ConnectionString.h"
 #include "validator/ValidateDataSource.h"
+#include "zelvik/SourceDescription.h"
 
 namespace zelvik::validator {
-namespace {
-
-// A description never shows the source's password, not even one that a
-// provider's message echoes.
-std::string WithoutPassword(std::string detail, const std::string& connectionString) {
-  std::string password;
-  try {
-    password = ado::ConnectionString::Parse(connectionString).Get("Password");
-  } catch (const std::exception&) {
-    return detail;
-  }
-  if (password.empty()) return detail;
-  for (size_t at = detail.find(password); at != std::string::npos; at = detail.find(password, at)) {
-    detail.replace(at, password.size(), "****");
-  }
-  return detail;
-}
-
-}  // namespace
-
 void ValidateDataSource::CreateErrorInfoNode(
     const std::string& ErrType, const std::string& TypeValue, const std::string& TableName,
     const std::string& ColumnName, const std::string& ErrInfo, const std::string& Detail) {
@@ -40,7 +21,10 @@ void ValidateDataSource::CreateErrorInfoNode(
     ErrorNode_.SetAttributeNode(ErrorAttribute_);
   }
   RootNode_.AppendChild(ErrorNode_);
-  RecordDetails_.push_back(WithoutPassword(Detail, SourceConnString_));
+  // A detail never shows a secret of the source, not even one that a
+  // provider's message echoes.
+  RecordDetails_.push_back(
+      ado::Masked(Detail, SourceDescription(SourceConnInput_, SourceTypeInput_).Secrets()));
 }
 
 }  // namespace zelvik::validator

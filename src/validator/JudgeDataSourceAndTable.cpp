@@ -10,7 +10,7 @@ bool ValidateDataSource::JudgeDataSourceAndTable() {
 }
 
 bool ValidateDataSource::JudgeSourceAndTables() {
-  ado::Connection connection;
+  ado::Connection connection(*progress_);
   BuildConnectionString();
   if (SourceConnString_.empty()) return false;
   // Where the failure arose, for its description; the record is the same.

@@ -8,6 +8,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/com/Dispatch.h"
+#include "platform/progress/ProgressSink.h"
 #include "platform/xml/Document.h"
 #include "validator/TypeClassMap.h"
 #include "zelvik/Object.h"
@@ -37,6 +38,10 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   void SetResultXmlDom(Ref<xml::Document> document);
   bool IsShowForm() const noexcept { return IsShowForm_; }
   void SetIsShowForm(bool value) noexcept { IsShowForm_ = value; }
+  // Where the steps of the checks go, and how far the readers have got; the
+  // progress window shows them only while IsShowForm is set. The settings'
+  // listener alone until a sink is given; it must outlive the checks.
+  void SetProgressSink(progress::ProgressSink& sink) noexcept { progress_ = &sink; }
 
   void InitializePara(const std::string& DSourceConn, const std::string& DSourceType,
                       const std::string& LType, Ref<xml::Document> XmlDom);
@@ -72,6 +77,7 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
 
   Ref<xml::Document> ResultXmlDom_;
   bool IsShowForm_ = false;
+  progress::ProgressSink* progress_ = &progress::SettingsListener();
   std::string ConfigFilePath_;
   std::string SourceConnInput_;
   std::string SourceTypeInput_;

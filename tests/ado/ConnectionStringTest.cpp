@@ -56,11 +56,38 @@ TEST(ConnectionString, MalformedTextFailsWithoutEchoingValues) {
   }
 }
 
-TEST(ConnectionString, WithoutPasswordDropsEverySecret) {
-  ConnectionString parsed = ConnectionString::Parse(
-      "Provider=SQLOLEDB.1;User ID=sa;Password=p1;pwd=p2;Jet OLEDB:Database Password=p3;"
-      "Data Source=db1");
-  EXPECT_EQ(parsed.WithoutPassword(), "Provider=SQLOLEDB.1;User ID=sa;Data Source=db1");
+TEST(ConnectionString, ASecretIsAPwdOrPasswordKeyInAnySpellingAndShowsAsStars) {
+  for (const char* key : {"Password", "PWD", " pwd ", "Jet OLEDB:Database Password",
+                          "jet oledb:new database password", "Database Password ", "PASSWORD"}) {
+    EXPECT_TRUE(IsSecretKey(key)) << key;
+  }
+  for (const char* key : {"Pwd2", "Password Hint", "User ID", "", "word", "PasswordFile"}) {
+    EXPECT_FALSE(IsSecretKey(key)) << key;
+  }
+  const ConnectionString parsed = ConnectionString::Parse(
+      "Provider=SQLOLEDB.1;User ID=sa; PWD = {p;1}}};Jet OLEDB:Database Password='p''2';"
+      "Data Source={db;1}");
+  EXPECT_EQ(parsed.MaskedText(),
+            "Provider=SQLOLEDB.1;User ID=sa;PWD=***;Jet OLEDB:Database Password=***;"
+            "Data Source=db;1");
+  EXPECT_EQ(parsed.Secrets(), (std::vector<std::string>{"p;1}", "p'2"}));
+}
+
+TEST(ConnectionString, MaskedHidesEveryOccurrenceOfEverySecretInAFreeText) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> secrets;
+    std::string masked;
+  };
+  const Case cases[] = {
+      {"login 'ab' failed for ab", {"ab"}, "login '***' failed for ***"},
+      // The longer secret goes whole, not as a mark beside its rest.
+      {"x abc y", {"b", "abc"}, "x *** y"},
+      // A secret that the mark itself holds ends.
+      {"a*b**", {"*"}, "a***b******"},
+      {"nothing here", {"", "zz"}, "nothing here"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Masked(c.text, c.secrets), c.masked) << c.text;
 }
 
 TEST(ConnectionString, SetReplacesWithoutRegardToCase) {

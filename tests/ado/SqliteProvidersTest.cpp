@@ -169,6 +169,30 @@ TEST(SqliteJetFileCatalogue, AFileTableNamedMsysobjectsCannotHideIt) {
   EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [MSysObjects]"), 2);
 }
 
+// Text criteria on columns declared as text skip the second look at the
+// compiled statement; a view's column that holds no text, or one beside a
+// text column, still gets it.
+TEST(SqliteJetFileCriteria, ATextCriterionFailsOnlyWhereAColumnHoldsNoText) {
+  TempDir dir;
+  const auto path = CreateSqliteFile(dir / "criteria.db",
+                                     "CREATE TABLE t(n INTEGER, s VARCHAR(10));"
+                                     "INSERT INTO t VALUES (1, ''), (NULL, NULL), (3, 'x');"
+                                     "CREATE VIEW v AS SELECT n, s FROM t;");
+  Connection connection;
+  connection.Open(JetString(path));
+  EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [t] WHERE [s] IS NULL OR [s] = ''"), 2);
+  EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [v] WHERE [s] IS NULL OR [s] = ''"), 2);
+  for (const char* sql : {"SELECT COUNT(*) FROM [v] WHERE [n] IS NULL OR [n] = ''",
+                          "SELECT COUNT(*) FROM [t] WHERE [s] = '' AND [n] = 'x'"}) {
+    try {
+      connection.Execute(sql);
+      FAIL() << "a column that holds no text compared with text: " << sql;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), errc::CantConvertValue) << e.Description();
+    }
+  }
+}
+
 TEST_F(SqliteJetFile, QueriesComparesTextWithoutCaseAndKeepsJetTyping) {
   EXPECT_EQ(Count(connection_, "SELECT COUNT(*) FROM [customers] WHERE [name] = 'ALICE'"), 1);
   EXPECT_EQ(

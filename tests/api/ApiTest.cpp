@@ -192,5 +192,14 @@ TEST(ApiVersionTest, NamesTheLoadedLibraryAndItsComponents) {
                                              "unixODBC"}));
 }
 
+// A host shows what it passes the library as the library masks it.
+TEST(ApiSecretsTest, TheHostsTextsAreShownWithTheirSecretsMasked) {
+  const SourceDescription source("S;Server=h;Database=d;User=u;Password=p1", 0);
+  EXPECT_EQ(source.Masked(), "S;Server=h;Database=d;User=u;Password=***");
+  EXPECT_EQ(source.Server(), "h");
+  EXPECT_EQ(MaskedConnectionString("Provider=SQLite;Data Source=/r.db;Pwd=p2"),
+            "Provider=SQLite;Data Source=/r.db;Pwd=***");
+}
+
 }  // namespace
 }  // namespace zelvik

@@ -302,21 +302,94 @@ TEST_F(CheckCommandTest, ShowRunsTheWindowsAndReturnsOnceTheyAreClosed) {
   EXPECT_NE(run.out.find("[T] Lost: <00010>Lost<00011>\n"), std::string::npos) << run.out;
 }
 
-TEST_F(CheckCommandTest, BadUsageExits64) {
+TEST_F(CheckCommandTest, BadUsageExits64AndJsonStillGetsADocument) {
+  dir_.Write("nul.txt", std::string("S;Data Source=/x.db\0;Password=hidden\n", 36));
   const std::vector<std::string> bad[] = {
       {"check", "--source", "S;a=b", "--type", "1"},
       {"check", "--result", "x", "--source", "S;a=b"},
       {"check", "--result", "x", "--source", "S;a=b", "--type", "one"},
       {"check", "--result", "x", "--source", "S;a=b", "--type", "1", "--format", "xml"},
       {"check", "--result", "x", "--source", "S;a=b", "--type", "1", "--lang"},
+      {"check", "--result", "x", "--source", "S;a=b", "--type", "1", "--type", "2"},
+      {"check", "--result", "x", "--source-file", (dir_ / "nul.txt").string(), "--type", "1"},
   };
   for (const auto& args : bad) {
     ToolRun run = Run(args);
     EXPECT_EQ(run.status, 64) << args.back();
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("usage: zelvik check"), std::string::npos) << run.err;
+    std::vector<std::string> json = args;
+    json.insert(json.end(), {"--format", "Json"});
+    ToolRun document = Run(json);
+    EXPECT_EQ(document.status, 64);
+    const Json parsed = Json::parse(document.out);
+    EXPECT_TRUE(parsed["verdict"].is_null());
+    EXPECT_EQ(parsed["error"]["hex"], "0x80070057");
+    EXPECT_NE(document.err.find(
+                  "zelvik check: " + parsed["error"]["description"].get<std::string>() + "\n"),
+              std::string::npos)
+        << document.err;
   }
+  EXPECT_NE(Run(bad[5]).err.find("--type is given twice"), std::string::npos);
+  EXPECT_NE(Run(bad[6]).err.find("NUL"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "x"));
+  // The format's name in any letter case.
+  EXPECT_EQ(Json::parse(Run(Args("JSON")).out)["verdict"], false);
+}
+
+TEST_F(CheckCommandTest, RecordsNotStoredArePrintedInEveryFormatWithTheReason) {
+  CreateSqliteFile(ResultFile(),
+                   std::string(kSampleResultTable) +
+                       "INSERT INTO Zelvik_ErrInfo VALUES ('T', '', 'Other', '', 'other');"
+                       "CREATE TRIGGER ReadOnly BEFORE DELETE ON Zelvik_ErrInfo BEGIN "
+                       "SELECT RAISE(ABORT, 'read-only table'); END;");
+  const std::string reason = "the result write failed: the delete from Zelvik_ErrInfo failed: ";
+  ToolRun json = Run(Args("json"));
+  EXPECT_EQ(json.status, 3) << json.err;
+  const Json document = Json::parse(json.out);
+  ASSERT_EQ(document["errors"].size(), 3u) << json.out;
+  EXPECT_EQ(WithoutDetail(document["errors"][0]), kRegionRecord);
+  EXPECT_NE(document["errors"][2]["Detail"], "");
+  EXPECT_EQ(document["notStored"].get<std::string>().rfind(reason, 0), 0u) << json.out;
+  ASSERT_EQ(document["rowsReadBack"].size(), 1u) << json.out;
+  EXPECT_EQ(document["rowsReadBack"][0]["TableName"], "Other");
+
+  ToolRun text = Run(Args("text"));
+  EXPECT_EQ(text.status, 3);
+  EXPECT_NE(text.out.find("[T] Lost: <00010>Lost<00011>\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\nnot stored: " + reason), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("rows read back from Zelvik_ErrInfo instead:\n[T] Other: other\n"),
+            std::string::npos)
+      << text.out;
+
+  ToolRun junit = Run(Args("junit"));
+  EXPECT_EQ(junit.status, 3);
+  EXPECT_NE(junit.out.find("name=\"(result table)\">\n      <error type=\"not stored\" message=\"" +
+                           reason),
+            std::string::npos)
+      << junit.out;
+  EXPECT_NE(junit.out.find("[T] Other: other"), std::string::npos) << junit.out;
+
+  // Without the table nothing is read back, and nothing more is said of it.
+  fs::remove(ResultFile());
+  CreateSqliteFile(ResultFile(), "CREATE TABLE Other (x);");
+  const Json missing = Json::parse(Run(Args("json")).out);
+  EXPECT_EQ(missing["errors"].size(), 3u);
+  EXPECT_TRUE(missing.contains("notStored"));
+  EXPECT_FALSE(missing.contains("rowsReadBack"));
+}
+
+TEST_F(CheckCommandTest, TextShowsControlCharactersOfTheSourcesNamesEscaped) {
+  fs::remove(dir_ / "source.db");
+  CreateSqliteFile(dir_ / "source.db", "CREATE TABLE Orders (Id INTEGER, \"R\x1b]0;x\x07\" TEXT);");
+  dir_.Write("system/ETLConfig.xml",
+             "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
+             "sourcetype=\"CHAR\" isnull=\"1\" length=\"15\"/></fact></ETL>");
+  ToolRun run = Run(Args("text"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+  EXPECT_NE(run.out.find("R\\u001b]0;x\\u0007"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SqliteFile.h"
-#include "tools/zelvik/Credentials.h"
 
 namespace zelvik::test {
 namespace {
@@ -134,25 +133,6 @@ TEST_F(CommandLineTest, ConnectionTextsComeFromFilesOrTheEnvironmentAndNoOutputS
   }
 }
 
-TEST(MaskedTextTest, PasswordsOfDescriptionsAndConnectionStringsBecomeStars) {
-  struct Case {
-    std::string text;
-    int16_t type;
-    std::string masked;
-  };
-  const Case descriptions[] = {
-      {"S;srv=h;db=d;user=sa;pw=secret", 0, "S;srv=h;db=d;user=sa;pw=***"},
-      {"S;Data Source=/a.mdb;Password=secret", 1, "S;Data Source=/a.mdb;Password=***"},
-      {"S;Data Source=/a.mdb; pwd =secret", 2, "S;Data Source=/a.mdb; pwd =***"},
-      {"S;srv=h;db=d;user=sa", 0, "S;srv=h;db=d;user=sa"},
-  };
-  for (const Case& c : descriptions) {
-    EXPECT_EQ(tool::MaskedSourceDescription(c.text, c.type), c.masked);
-  }
-  EXPECT_EQ(tool::MaskedConnectionString("Provider=MSDASQL;UID=u;PWD={a;b=c};Server=h"),
-            "Provider=MSDASQL;UID=u;PWD=***;Server=h");
-}
-
 TEST_F(CommandLineTest, JunitHasACasePerConfiguredTableAndColumnWithTheRecordsAsFailures) {
   const ToolRun run = Run(Args({"--result", Result(), "--source", Source(), "--format", "junit"}));
   EXPECT_EQ(run.status, 1) << run.err;
@@ -189,6 +169,53 @@ TEST_F(CommandLineTest, JunitHasACasePerConfiguredTableAndColumnWithTheRecordsAs
   ASSERT_EQ(errors.size(), 1u) << broken.out;
   EXPECT_EQ(errors[0].GetAttribute("type"), "S file");
   EXPECT_NE(errors[0].Text().find("cannot load"), std::string::npos) << broken.out;
+}
+
+TEST_F(CommandLineTest, JunitSkipsTheCasesThatWereNotChecked) {
+  dir_.Write("system/ETLConfig.xml",
+             "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
+             "sourcetype=\"CHAR\" isnull=\"1\" length=\"15\"/></fact>"
+             "<fact OuterSourcetable=\"Gone\"><field caltype=\"\" outersource=\"Id\" "
+             "sourcetype=\"INT\" isnull=\"1\" length=\"\"/></fact></ETL>");
+  auto report = MakeRef<xml::Document>();
+  const auto cases = [&](const std::string& out) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(report->LoadXml(out)) << out;
+    for (const xml::Node& testCase : report->DocumentElement().SelectNodes("//testcase")) {
+      std::string line = testCase.GetAttribute("classname") + "/" + testCase.GetAttribute("name");
+      for (const xml::Node& child : testCase.SelectNodes("*")) {
+        line += " " + child.NodeName();
+        if (child.NodeName() == "skipped") line += ": " + child.GetAttribute("message");
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  };
+
+  // The missing table's column was not looked at.
+  const ToolRun missingTable =
+      Run(Args({"--result", Result(), "--source", Source(), "--format", "junit"}));
+  EXPECT_EQ(missingTable.status, 1) << missingTable.err;
+  EXPECT_EQ(cases(missingTable.out),
+            (std::vector<std::string>{"Orders/(table)", "Orders/Region", "Gone/(table) failure",
+                                      "Gone/Id skipped: not checked: [T] <00010>Gone<00011>"}));
+
+  // A source that does not open leaves every case unchecked.
+  const ToolRun unreadable =
+      Run(Args({"--result", Result(), "--source", "S;Data Source=" + (dir_ / "missing.db").string(),
+                "--format", "junit"}));
+  EXPECT_EQ(unreadable.status, 3) << unreadable.err;
+  const std::vector<std::string> lines = cases(unreadable.out);
+  ASSERT_EQ(lines.size(), 5u) << unreadable.out;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(lines[i].find(" skipped: not checked: [S conn] "), lines[i].find(' ')) << lines[i];
+  }
+  EXPECT_EQ(lines[4], "check/[S conn] error");
+  const xml::Node suite = report->DocumentElement().SelectNodes("testsuite")[0];
+  EXPECT_EQ(suite.GetAttribute("tests"), "5");
+  EXPECT_EQ(suite.GetAttribute("failures"), "0");
+  EXPECT_EQ(suite.GetAttribute("errors"), "1");
+  EXPECT_EQ(suite.GetAttribute("skipped"), "4");
 }
 
 TEST_F(CommandLineTest, LangReadsAnInstalledCatalogueAndSaysWhenThereIsNone) {

@@ -247,9 +247,10 @@ struct PlannedChange {
 class ChangedBeforeOpen : public ado::Provider {
  public:
   explicit ChangedBeforeOpen(std::shared_ptr<PlannedChange> plan) : plan_(std::move(plan)) {}
-  std::unique_ptr<ado::ProviderSession> Open(const ado::ConnectionString& connection) override {
+  std::unique_ptr<ado::ProviderSession> Open(const ado::ConnectionString& connection,
+                                             progress::ProgressSink& progress) override {
     if (++plan_->opens == plan_->openNumber) plan_->change();
-    return real_->Open(connection);
+    return real_->Open(connection, progress);
   }
 
  private:

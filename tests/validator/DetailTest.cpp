@@ -160,7 +160,7 @@ TEST(DetailPasswordTest, DetailsNeverShowTheSourcesPassword) {
                             document);
   ValidateDataSourcePeer(*validator).BuildConnectionString();
   validator->CreateErrorInfoNode("S", "conn", "", "", "", "login Zq7-secret refused (Zq7-secret)");
-  EXPECT_EQ(validator->RecordDetails(), std::vector<std::string>{"login **** refused (****)"});
+  EXPECT_EQ(validator->RecordDetails(), std::vector<std::string>{"login *** refused (***)"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "validator/ValidatorHarness.h"
 
 #include "support/RegisteredEnvironment.h"
+#include "windows/WindowProgress.h"
 
 namespace zelvik::test {
 
@@ -60,6 +61,7 @@ Validation ValidatorHarness::Run(const std::string& sourceConn, const std::strin
   auto document = MakeRef<xml::Document>();
   document->LoadXml("<root></root>");
   validator->SetIsShowForm(showForm);
+  validator->SetProgressSink(windows::WindowAndListener());
   validator->InitializePara(sourceConn, sourceType, "zh-CN", document);
   bool verdict = validator->JudgeDataSourceAndTable();
   return {verdict, Records(*document), validator->RecordDetails()};

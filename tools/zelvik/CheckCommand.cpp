@@ -4,14 +4,16 @@
 #include <iostream>
 #include <string>
 
+#include "hostkit/ResultDatabase.h"
+#include "hostkit/RunNotes.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
-#include "tools/zelvik/ResultDatabase.h"
-#include "tools/zelvik/RunNotes.h"
+#include "tools/zelvik/VerboseLog.h"
 #include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
+#include "zelvik/SourceDescription.h"
 #include "zelvik/ZelvikDll.h"
 
 namespace zelvik::tool {
@@ -78,21 +80,27 @@ int RunCheck(Arguments args) {
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
 
-  Report report{"check",
-                false,
-                {},
-                false,
-                MaskedSourceDescription(source, type),
-                type,
-                MaskedConnectionString(result),
-                ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0};
+  Report report{
+      "check",
+      false,
+      {},
+      false,
+      SourceDescription(source, type).Masked(),
+      type,
+      MaskedConnectionString(result),
+      hostkit::ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
+      0,
+      {},
+      {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, report.source, source, type, report.configuration, result);
+  if (log.Verbose()) {
+    log.Note(
+        hostkit::WhatIsOpened(SourceDescription(source, type), type, report.configuration, result));
+  }
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   ZelvikDll check;
   try {
-    CreateMissingSqliteResultDatabase(result);
+    hostkit::CreateMissingSqliteResultDatabase(result);
     if (options.Has("show")) {
       report.verdict = check.Zelvik(result, source, type, language);
       progress.Clear();
@@ -108,9 +116,9 @@ int RunCheck(Arguments args) {
     const std::string cause =
         failure.empty() ? ""
                         : "cannot store into the result database " + report.result + ": " + failure;
-    if (!cause.empty()) std::cerr << kCommand << ": " << cause << "\n";
-    std::cerr << kCommand << ": " << (cause.empty() ? "" : "the library's error: ") << error.what()
-              << "\n";
+    if (!cause.empty()) std::cerr << kCommand << ": " << TerminalText(cause) << "\n";
+    std::cerr << kCommand << ": " << (cause.empty() ? "" : "the library's error: ")
+              << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "check", error, cause);
     return kExitError;
@@ -120,8 +128,14 @@ int RunCheck(Arguments args) {
   report.seconds = log.Seconds();
 
   const CheckOutcome outcome = ReadBackCheck(check, report.verdict, result);
-  if (!outcome.Stored()) std::cerr << kCommand << ": " << outcome.notStored << "\n";
-  report.records = outcome.Stored() ? outcome.readBack.rows : outcome.records;
+  if (outcome.Stored()) {
+    report.records = outcome.readBack.rows;
+  } else {
+    std::cerr << kCommand << ": " << TerminalText(outcome.notStored) << "\n";
+    report.records = outcome.records;
+    report.notStored = outcome.notStored;
+    report.rowsReadBack = outcome.readBack.rows;
+  }
   PrintReport(std::cout, format, report);
   return static_cast<int>(outcome.status);
 }

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "runtime/InstalledTree.h"
+#include "hostkit/Catalogue.h"
+#include "platform/text/LetterCase.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::tool {
@@ -36,7 +37,7 @@ std::string Options::OneOf(std::string_view name, const std::vector<std::string>
   auto value = Find(name);
   if (!value) return choices.front();
   for (const std::string& choice : choices) {
-    if (choice == *value) return choice;
+    if (text::EqualsIgnoringCase(choice, *value)) return choice;
   }
   std::string known;
   for (const std::string& choice : choices) known += (known.empty() ? "" : ", ") + choice;
@@ -86,11 +87,30 @@ Options ParseOptions(Arguments args, std::span<const OptionSpec> specs) {
     } else {
       while (specs[index].letter != code) ++index;
     }
+    if (specs[index].takesValue && options.values_.contains(names[index])) {
+      throw UsageError("--" + names[index] + " is given twice");
+    }
     options.values_.insert_or_assign(names[index], optarg != nullptr ? optarg : "");
   }
   // Permuted to the end: the words that are no options.
   if (optind < argc) throw UsageError("unexpected argument '" + std::string(argv[optind]) + "'");
   return options;
+}
+
+std::string FormatAsked(Arguments args) {
+  std::string format;
+  for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    const size_t equals = args[i].find('=');
+    const std::string name = args[i].substr(0, equals);
+    // getopt takes any unambiguous start, and no other option starts with f.
+    if (name.size() < 3 || !std::string_view("--format").starts_with(name)) continue;
+    if (equals != std::string::npos) {
+      format = args[i].substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      format = args[++i];
+    }
+  }
+  return text::Lowered(format);
 }
 
 void ApplyDirectoryOptions(const Options& options) {
@@ -109,7 +129,7 @@ std::string ApplyLanguageOption(const Options& options, std::ostream& err,
   if (!IsLanguageId(*id)) {
     throw UsageError("--lang takes a language identifier such as en-US, not '" + *id + "'");
   }
-  const std::filesystem::path catalogue = CatalogueDirectory() / (*id + ".txt");
+  const std::filesystem::path catalogue = hostkit::CatalogueFile(*id);
   std::error_code error;
   if (std::filesystem::is_regular_file(catalogue, error)) {
     Settings::Process().Override(Setting::MessageLanguage, *id);

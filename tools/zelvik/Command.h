@@ -43,7 +43,8 @@ class Options {
   std::optional<std::string> Find(std::string_view name) const;
   // The value of an option the command cannot do without, or a UsageError.
   std::string Required(std::string_view name) const;
-  // One of `choices`, the first when the option is not given; else a UsageError.
+  // One of `choices` (given in any letter case), the first when the option
+  // is not given; else a UsageError.
   std::string OneOf(std::string_view name, const std::vector<std::string>& choices) const;
 
  private:
@@ -51,10 +52,14 @@ class Options {
   std::map<std::string, std::string, std::less<>> values_;
 };
 
-// Reads the arguments with getopt_long: unambiguous abbreviations work, an
-// option given twice keeps its last value. An unknown option, a missing or
-// unwanted value and a word that is no option are UsageErrors.
+// Reads the arguments with getopt_long: unambiguous abbreviations work. An
+// unknown option, a missing or unwanted value, an option with a value given
+// twice and a word that is no option are UsageErrors.
 Options ParseOptions(Arguments args, std::span<const OptionSpec> specs);
+
+// The --format value among the arguments, lower-cased, before they are
+// parsed (a usage error shows in that format too); "" without one.
+std::string FormatAsked(Arguments args);
 
 // Applies --registry-dir and --system-dir when given.
 void ApplyDirectoryOptions(const Options& options);

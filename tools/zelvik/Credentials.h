@@ -16,11 +16,4 @@ namespace zelvik::tool {
 std::string ConnectionOption(const Options& options, const std::string& name, const char* variable,
                              std::ostream& err, const std::string& command);
 
-// The source description for output: the value of a labelled Password= or
-// Pwd= piece, and for a server source (type 0) the value of piece 4, which
-// the validator reads as the password, replaced by "***".
-std::string MaskedSourceDescription(const std::string& description, int16_t type);
-// A connection string for output, its Password= and Pwd= values as "***".
-std::string MaskedConnectionString(const std::string& connection);
-
 }  // namespace zelvik::tool

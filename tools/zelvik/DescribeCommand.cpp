@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/file/RegularFile.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/DescribeOutput.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
-#include "tools/zelvik/ReplaceFile.h"
+#include "tools/zelvik/WholeFile.h"
 #include "zelvik/Describe.h"
 
 namespace zelvik::tool {
@@ -115,13 +114,7 @@ int RunDescribe(Arguments args) {
   const bool quiet = options.Has("quiet");
   try {
     if (update) {
-      try {
-        describe.update = file::RegularFile(*update).ReadAll(kLargestConfiguration);
-      } catch (const file::FileRefused& refused) {
-        throw Error(errc::Fail, "cannot read " + *update + ": " + refused.what(), kCommand);
-      } catch (const Error& error) {
-        throw Error(error.Number(), "cannot read " + *update + ": " + error.what(), kCommand);
-      }
+      describe.update = ReadWholeFile(*update, kLargestConfiguration);
     }
     DescribeReport report;
     std::string text;

@@ -85,7 +85,7 @@ struct TestCase {
 std::vector<TestCase> CasesOf(const Report& report) {
   std::vector<TestCase> cases;
   if (report.configuration.tables) {
-    for (const ConfiguredTable& table : *report.configuration.tables) {
+    for (const hostkit::ConfiguredTable& table : *report.configuration.tables) {
       cases.push_back({table.name, "(table)", {}});
       for (const std::string& column : table.columns) cases.push_back({table.name, column, {}});
     }
@@ -112,14 +112,38 @@ std::vector<TestCase> CasesOf(const Report& report) {
   return cases;
 }
 
-void PrintSuite(std::ostream& out, const std::string& name, size_t tests, size_t failures,
-                size_t errors, double seconds, const std::string& properties,
-                const std::string& cases) {
+// The record that kept a case without records of its own from being
+// checked: one that ended the whole check (the provider, the connection,
+// the configuration), or one of the case's table (a setting of it, or the
+// table missing, for its columns); none when the case was checked.
+const ErrorRecord* NotCheckedBecause(const TestCase& testCase, const Report& report) {
+  for (const ErrorRecord& record : report.records) {
+    if (record.type == "P" || (record.type == "S" && record.tableName.empty())) return &record;
+  }
+  for (const ErrorRecord& record : report.records) {
+    if (record.tableName == testCase.className &&
+        (record.type == "S" || (record.type == "T" && testCase.name != "(table)"))) {
+      return &record;
+    }
+  }
+  return nullptr;
+}
+
+struct Counts {
+  size_t tests = 0;
+  size_t failures = 0;
+  size_t errors = 0;
+  size_t skipped = 0;
+};
+
+void PrintSuite(std::ostream& out, const std::string& name, const Counts& count, double seconds,
+                const std::string& properties, const std::string& cases) {
   char time[32];
   std::snprintf(time, sizeof time, "%.3f", seconds);
-  const std::string counts = " tests=\"" + std::to_string(tests) + "\" failures=\"" +
-                             std::to_string(failures) + "\" errors=\"" + std::to_string(errors) +
-                             "\" time=\"" + time + "\"";
+  const std::string counts = " tests=\"" + std::to_string(count.tests) + "\" failures=\"" +
+                             std::to_string(count.failures) + "\" errors=\"" +
+                             std::to_string(count.errors) + "\" skipped=\"" +
+                             std::to_string(count.skipped) + "\" time=\"" + time + "\"";
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<testsuites name=\"zelvik\"" << counts << ">\n"
       << "  <testsuite name=\"" << Xml(name) << "\"" << counts << ">\n"
@@ -133,35 +157,56 @@ std::string Property(const std::string& name, const std::string& value) {
 }  // namespace
 
 void PrintJunit(std::ostream& out, const Report& report) {
-  size_t failures = 0;
-  size_t errors = 0;
+  Counts count;
   std::string cases;
   const std::vector<TestCase> testCases = CasesOf(report);
   for (const TestCase& testCase : testCases) {
     cases += "    <testcase classname=\"" + Xml(testCase.className) + "\" name=\"" +
              Xml(testCase.name) + "\"";
     if (testCase.records.empty()) {
-      cases += "/>\n";
+      const ErrorRecord* because = NotCheckedBecause(testCase, report);
+      if (because == nullptr) {
+        cases += "/>\n";
+        continue;
+      }
+      ++count.skipped;
+      cases += ">\n      <skipped message=\"not checked: [" + Xml(because->type) +
+               (because->typeValue.empty() ? "" : " " + Xml(because->typeValue)) + "] " +
+               Xml(because->errInfo) + "\"/>\n    </testcase>\n";
       continue;
     }
     cases += ">\n";
     for (const ErrorRecord* record : testCase.records) {
       const bool differs = record->type == "T" || record->type == "C";
       const char* element = differs ? "failure" : "error";
-      ++(differs ? failures : errors);
+      ++(differs ? count.failures : count.errors);
       cases += std::string("      <") + element + " type=\"" + Xml(record->type) +
                (record->typeValue.empty() ? "" : " " + Xml(record->typeValue)) + "\" message=\"" +
                Xml(record->errInfo) + "\">" + Xml(record->detail) + "</" + element + ">\n";
     }
     cases += "    </testcase>\n";
   }
+  count.tests = testCases.size();
+  if (!report.notStored.empty()) {
+    // The records above, not the rows the table holds: the run is not done.
+    std::string rows;
+    for (const ErrorRecord& row : report.rowsReadBack) {
+      rows += "[" + row.type + "] " + row.tableName +
+              (row.columnName.empty() ? "" : "." + row.columnName) + ": " + row.errInfo + "\n";
+    }
+    cases += "    <testcase classname=\"" + report.command +
+             "\" name=\"(result table)\">\n      <error type=\"not stored\" message=\"" +
+             Xml(report.notStored) + "\">" + Xml(rows) + "</error>\n    </testcase>\n";
+    ++count.tests;
+    ++count.errors;
+  }
   std::string properties = "    <properties>\n" + Property("source", report.source) +
                            Property("type", std::to_string(report.type)) +
                            Property("configuration", report.configuration.path);
   if (!report.result.empty()) properties += Property("result", report.result);
   properties += Property("verdict", report.verdict ? "True" : "False") + "    </properties>\n";
-  PrintSuite(out, "zelvik " + report.command + " " + report.source, testCases.size(), failures,
-             errors, report.seconds, properties, cases);
+  PrintSuite(out, "zelvik " + report.command + " " + report.source, count, report.seconds,
+             properties, cases);
 }
 
 void PrintJunitError(std::ostream& out, const std::string& command, const Error& error,
@@ -170,7 +215,7 @@ void PrintJunitError(std::ostream& out, const std::string& command, const Error&
                             "\">\n      <error type=\"" + std::to_string(error.Number()) +
                             "\" message=\"" + Xml(error.Description()) + "\">" + Xml(detail) +
                             "</error>\n    </testcase>\n";
-  PrintSuite(out, "zelvik " + command, 1, 0, 1, 0, "", cases);
+  PrintSuite(out, "zelvik " + command, {1, 0, 1, 0}, 0, "", cases);
 }
 
 }  // namespace zelvik::tool

@@ -29,7 +29,7 @@ Json SummaryJson(const Report& report) {
   Json summary = Json::object();
   if (report.configuration.tables) {
     size_t columns = 0;
-    for (const ConfiguredTable& table : *report.configuration.tables) {
+    for (const hostkit::ConfiguredTable& table : *report.configuration.tables) {
       columns += table.columns.size();
     }
     summary["facts"] = report.configuration.tables->size();
@@ -60,14 +60,44 @@ int ExitStatusOf(bool verdict, const std::vector<ErrorRecord>& records) {
   return onlyDiffers ? kExitDiffers : kExitIncomplete;
 }
 
-void PrintText(std::ostream& out, const Report& report) {
-  for (const ErrorRecord& record : report.records) {
-    out << "[" << record.type << (record.typeValue.empty() ? "" : " " + record.typeValue) << "] ";
-    if (!record.tableName.empty()) {
-      out << record.tableName << (record.columnName.empty() ? "" : "." + record.columnName) << ": ";
+std::string TerminalText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
     }
-    out << record.errInfo << "\n";
-    if (!record.detail.empty()) out << "    " << record.detail << "\n";
+  }
+  return out;
+}
+
+void PrintText(std::ostream& out, const Report& report) {
+  const auto print = [&](const ErrorRecord& record) {
+    out << "[" << TerminalText(record.type)
+        << (record.typeValue.empty() ? "" : " " + TerminalText(record.typeValue)) << "] ";
+    if (!record.tableName.empty()) {
+      out << TerminalText(record.tableName)
+          << (record.columnName.empty() ? "" : "." + TerminalText(record.columnName)) << ": ";
+    }
+    out << TerminalText(record.errInfo) << "\n";
+    if (!record.detail.empty()) out << "    " << TerminalText(record.detail) << "\n";
+  };
+  for (const ErrorRecord& record : report.records) print(record);
+  if (!report.notStored.empty()) {
+    out << "not stored: " << TerminalText(report.notStored) << "\n";
+    if (!report.rowsReadBack.empty()) out << "rows read back from Zelvik_ErrInfo instead:\n";
+    for (const ErrorRecord& row : report.rowsReadBack) print(row);
   }
   out << "verdict: " << (report.verdict ? "True" : "False") << "\n";
 }
@@ -86,6 +116,14 @@ void PrintJson(std::ostream& out, const Report& report) {
     errors.push_back(RecordJson(record, report.withErrId));
   }
   json["errors"] = std::move(errors);
+  if (!report.notStored.empty()) {
+    json["notStored"] = report.notStored;
+    if (!report.rowsReadBack.empty()) {
+      Json rows = Json::array();
+      for (const ErrorRecord& row : report.rowsReadBack) rows.push_back(RecordJson(row, false));
+      json["rowsReadBack"] = std::move(rows);
+    }
+  }
   Write(out, json);
 }
 

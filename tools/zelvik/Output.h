@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/zelvik/Configuration.h"
+#include "hostkit/Configuration.h"
 #include "zelvik/Error.h"
 #include "zelvik/ResultDocument.h"
 
@@ -30,15 +30,25 @@ struct Report {
   std::string source;      // the source description, masked
   int16_t type = 0;
   std::string result;  // the result database, masked; empty for validate
-  Configuration configuration;
+  hostkit::Configuration configuration;
   double seconds = 0;  // how long the check took
+  // check: why `records` (then the run's own) are not shown stored, and
+  // the rows read back instead; both empty when the rows are the records.
+  std::string notStored;
+  std::vector<ErrorRecord> rowsReadBack;
 };
 
-// "[C] Orders.Region: <message>", the detail indented below it, then the verdict.
+// For a terminal: control characters (an ESC in a table name) as JSON
+// writes them ("\u001b", "\n"), the rest as it stands.
+std::string TerminalText(const std::string& text);
+
+// "[C] Orders.Region: <message>", the detail indented below it, why the
+// records are not stored and the rows read back instead, then the verdict.
 void PrintText(std::ostream& out, const Report& report);
 // One JSON document: version, verdict, source, type, result, configuration,
 // summary (facts, columns, records by Type, seconds) and the errors, each
-// with its attributes and, when it has one, "Detail". Bytes that are no
+// with its attributes and, when it has one, "Detail"; "notStored" and
+// "rowsReadBack" when the errors are not the rows stored. Bytes that are no
 // UTF-8 (a file name may hold any) become U+FFFD.
 void PrintJson(std::ostream& out, const Report& report);
 // {"version": ..., "verdict": null, "error": {"number": ..., "hex": "0x800A0E78",

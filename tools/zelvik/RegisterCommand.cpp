@@ -1,72 +1,17 @@
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "entry/ClassTable.h"
-#include "platform/com/ClassFactory.h"
-#include "runtime/InstalledTree.h"
+#include "hostkit/ProviderKeys.h"
+#include "hostkit/Registration.h"
 #include "tools/zelvik/Command.h"
-#include "tools/zelvik/ProviderKeys.h"
 #include "zelvik/Error.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::tool {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kFailed = 2;
-
-// In the tree this program is installed in, else in the build tree.
-fs::path FindModule(InstalledFolder folder, std::string_view fileName, const char* builtPath) {
-  if (auto installed = FindInstalledFolder(folder, reinterpret_cast<void*>(&FindModule))) {
-    std::error_code error;
-    if (fs::exists(*installed / fileName, error)) return *installed / fileName;
-  }
-  return builtPath;
-}
-
-void RunModuleExport(const fs::path& module, const char* name) {
-  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    throw Error(errc::Fail, "cannot load " + module.string() + ": " + (why ? why : "?"), "zelvik");
-  }
-  auto function = reinterpret_cast<com::DllRegisterServerFunction>(dlsym(handle, name));
-  if (function == nullptr) {
-    throw Error(errc::Fail, module.string() + " does not export " + name, "zelvik");
-  }
-  if (int32_t result = function(); result != 0) {
-    char number[16];
-    std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(result));
-    throw Error(result, std::string(name) + " of " + module.string() + " failed with " + number,
-                "zelvik");
-  }
-}
-
-struct Module {
-  fs::path path;
-  std::string holds;  // what registering it makes creatable
-};
-
-std::vector<Module> Modules() {
-  std::string classes;
-  for (const com::ClassEntry& entry : entry::Classes()) {
-    classes += (classes.empty() ? "" : ", ") + std::string(entry.progId);
-  }
-  // The library by its SONAME, which the registry then keeps: the name that
-  // stays when a compatible version replaces the file.
-  return {{FindModule(InstalledFolder::Libraries, ZELVIK_LIBRARY_SONAME, ZELVIK_BUILT_LIBRARY),
-           classes + " and the type library " + std::string(entry::TypeLibrary().name)},
-          {FindModule(InstalledFolder::Modules, "libzelvik-maker.so", ZELVIK_BUILT_MAKER_MODULE),
-           "the message-text and message-box components"}};
-}
 
 constexpr const char* kRegisterHelp =
     "usage: zelvik register [--registry-dir DIR] [--quiet]\n"
@@ -93,15 +38,17 @@ int RunRegistration(Arguments args, bool registering) {
   const bool quiet = options.Has("quiet");
   const std::string registry = Settings::Process().Get(Setting::RegistryDirectory);
   try {
-    for (const Module& module : Modules()) {
-      RunModuleExport(module.path, registering ? "DllRegisterServer" : "DllUnregisterServer");
+    for (const hostkit::RegisteredModule& module : hostkit::RegisteredModules()) {
+      hostkit::RunModuleExport(module.path,
+                               registering ? "DllRegisterServer" : "DllUnregisterServer");
       if (!quiet) {
         std::cout << command << ": " << (registering ? "registered " : "unregistered ")
                   << module.holds << " of " << module.path.string() << " "
                   << (registering ? "in " : "from ") << registry << "\n";
       }
     }
-    const std::vector<std::string> keys = registering ? WriteProviderKeys() : RemoveProviderKeys();
+    const std::vector<std::string> keys =
+        registering ? hostkit::WriteProviderKeys() : hostkit::RemoveProviderKeys();
     for (const std::string& key : keys) {
       if (!quiet) {
         std::cout << command << ": " << (registering ? "wrote" : "removed")

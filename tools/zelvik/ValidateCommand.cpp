@@ -3,12 +3,14 @@
 #include <iostream>
 #include <string>
 
+#include "hostkit/RunNotes.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
-#include "tools/zelvik/RunNotes.h"
+#include "tools/zelvik/VerboseLog.h"
 #include "zelvik/Error.h"
+#include "zelvik/SourceDescription.h"
 #include "zelvik/ValidateDataSource.h"
 
 namespace zelvik::tool {
@@ -60,17 +62,23 @@ int RunValidate(Arguments args) {
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
 
-  Report report{"validate",
-                false,
-                {},
-                true,
-                MaskedSourceDescription(source, type),
-                type,
-                "",
-                ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
-                0};
+  Report report{
+      "validate",
+      false,
+      {},
+      true,
+      SourceDescription(source, type).Masked(),
+      type,
+      "",
+      hostkit::ReadConfiguration(CountsConfiguredTables(format) || options.Has("verbose")),
+      0,
+      {},
+      {}};
   VerboseLog log(options.Has("verbose"), std::cerr, kCommand);
-  NoteWhatIsOpened(log, report.source, source, type, report.configuration, "");
+  if (log.Verbose()) {
+    log.Note(
+        hostkit::WhatIsOpened(SourceDescription(source, type), type, report.configuration, ""));
+  }
   ProgressLine progress(options.Has("quiet") || options.Has("verbose"));
   try {
     ResultDocument document;
@@ -89,7 +97,7 @@ int RunValidate(Arguments args) {
     return ExitStatusOf(report.verdict, report.records);
   } catch (const Error& error) {
     progress.Clear();
-    std::cerr << kCommand << ": " << error.what() << "\n";
+    std::cerr << kCommand << ": " << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
     PrintFailure(std::cout, format, "validate", error, "");
     return kExitError;

@@ -31,6 +31,10 @@ void VerboseLog::Note(const std::string& line) {
   if (verbose_) err_ << command_ << ": " << line << "\n";
 }
 
+void VerboseLog::Note(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Note(line);
+}
+
 double VerboseLog::Seconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }

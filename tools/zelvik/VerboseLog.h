@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "zelvik/CallSettings.h"
 
@@ -20,6 +21,7 @@ class VerboseLog {
   VerboseLog& operator=(const VerboseLog&) = delete;
 
   void Note(const std::string& line);
+  void Note(const std::vector<std::string>& lines);
   // Whether notes are written: a caller whose notes cost work asks first.
   bool Verbose() const { return verbose_; }
   // Ends the last step and says how long the whole check took.

@@ -1,11 +1,15 @@
 // The command-line host of the library.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/zelvik/Command.h"
+#include "tools/zelvik/Output.h"
 #include "zelvik/Version.h"
 
 namespace zelvik::tool {
@@ -84,6 +88,13 @@ int Run(const std::vector<std::string>& words) {
     try {
       return subcommand.run(Arguments(words).subspan(1));
     } catch (const UsageError& error) {
+      const Arguments args = Arguments(words).subspan(1);
+      if (FormatAsked(args) == "json") {
+        // What reads the JSON gets a document on every exit.
+        PrintJsonError(std::cout, Error(errc::InvalidArgument, error.what(), "zelvik"),
+                       "usage: zelvik " + std::string(subcommand.usage));
+        std::cout.flush();
+      }
       std::fprintf(stderr, "zelvik %s: %s\n", words[0].c_str(), error.what());
       std::fprintf(stderr, "usage: zelvik %.*s\n", static_cast<int>(subcommand.usage.size()),
                    subcommand.usage.data());
@@ -103,5 +114,8 @@ int main(int argc, char** argv) {
   // A result database at the file size limit then fails its write with an
   // error, as a full disk does, instead of killing the command mid-write.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A core would hold the connection texts, passwords and all.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   return zelvik::tool::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -10,16 +10,6 @@ constexpr const char* kSource = "Connection";
 // The data access layer's "operation is not allowed when the object is open".
 constexpr int32_t kObjectOpen = static_cast<int32_t>(0x800A0E79);
 
-// Providers do not put passwords into their descriptions; this keeps it so
-// even when one echoes a value it was given.
-std::string WithoutSecret(std::string text, const std::string& secret) {
-  if (secret.empty()) return text;
-  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 4)) {
-    text.replace(at, secret.size(), "****");
-  }
-  return text;
-}
-
 }  // namespace
 
 Connection::~Connection() = default;
@@ -34,16 +24,17 @@ void Connection::Open(const std::string& connectionString, const std::string& us
   if (!password.empty()) parsed.Set("Password", password);
   // Without Provider= the data access layer goes through ODBC.
   const std::string providerName = parsed.Get("Provider", "MSDASQL");
-  const std::string secret = parsed.Find("Password").value_or(parsed.Get("PWD"));
-  description_ = parsed.WithoutPassword();
+  description_ = parsed.MaskedText();
   if (!parsed.Find("Connect Timeout")) {
     parsed.Set("Connect Timeout", std::to_string(connectionTimeout_));
   }
   try {
-    session_ = CreateProvider(providerName)->Open(parsed);
+    session_ = CreateProvider(providerName)->Open(parsed, *progress_);
   } catch (const Error& e) {
     description_.clear();
-    throw Error(e.Number(), WithoutSecret(e.Description(), secret), e.Source());
+    // Providers put no secret into their descriptions; this keeps it so even
+    // when one echoes a value it was given.
+    throw Error(e.Number(), Masked(e.Description(), parsed.Secrets()), e.Source());
   }
 }
 

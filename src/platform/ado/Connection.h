@@ -7,6 +7,7 @@
 
 #include "platform/ado/Provider.h"
 #include "platform/ado/Recordset.h"
+#include "platform/progress/ProgressSink.h"
 #include "zelvik/Variant.h"
 
 namespace zelvik::ado {
@@ -18,6 +19,9 @@ enum CursorLocationEnum : int32_t { adUseServer = 2, adUseClient = 3 };
 class Connection {
  public:
   Connection() = default;
+  // The readers of the connection tell `progress` how far their reads have
+  // got; it outlives the connection.
+  explicit Connection(progress::ProgressSink& progress) : progress_(&progress) {}
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection();
@@ -60,6 +64,7 @@ class Connection {
   int32_t cursorLocation_ = adUseServer;
   int32_t connectionTimeout_ = 15;
   int32_t commandTimeout_ = kDefaultCommandTimeout;
+  progress::ProgressSink* progress_ = &progress::NoProgress();
   std::unique_ptr<ProviderSession> session_;
   std::string description_;
 };

@@ -17,15 +17,32 @@ std::string Trimmed(std::string_view text) {
   return std::string(text);
 }
 
-bool IsPasswordKey(std::string_view key) {
-  for (std::string_view secret :
-       {"Password", "PWD", "Jet OLEDB:Database Password", "Jet OLEDB:New Database Password"}) {
-    if (text::EqualsIgnoringCase(key, secret)) return true;
-  }
-  return false;
+}  // namespace
+
+bool IsSecretKey(std::string_view key) {
+  const std::string trimmed = Trimmed(key);
+  constexpr std::string_view kPassword = "Password";
+  return text::EqualsIgnoringCase(trimmed, "Pwd") ||
+         (trimmed.size() >= kPassword.size() &&
+          text::EqualsIgnoringCase(
+              std::string_view(trimmed).substr(trimmed.size() - kPassword.size()), kPassword));
 }
 
-}  // namespace
+std::string Masked(std::string text, const std::vector<std::string>& secrets) {
+  // The longest first, so that a secret holding a shorter one goes whole.
+  std::vector<std::string> longestFirst = secrets;
+  std::ranges::sort(longestFirst,
+                    [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& secret : longestFirst) {
+    if (secret.empty()) continue;
+    // Searching on after the mark: a secret may occur in the mark itself.
+    for (size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + kSecretMark.size())) {
+      text.replace(at, secret.size(), kSecretMark);
+    }
+  }
+  return text;
+}
 
 ConnectionString ConnectionString::Parse(const std::string& text) {
   ConnectionString result;
@@ -102,16 +119,24 @@ void ConnectionString::Set(const std::string& key, std::string value) {
   pairs_.emplace_back(key, std::move(value));
 }
 
-std::string ConnectionString::WithoutPassword() const {
+std::vector<std::string> ConnectionString::Secrets() const {
+  std::vector<std::string> secrets;
+  for (const auto& [key, value] : pairs_) {
+    if (IsSecretKey(key)) secrets.push_back(value);
+  }
+  return secrets;
+}
+
+std::string ConnectionString::MaskedText() const {
   std::string text;
   for (const auto& [key, value] : pairs_) {
-    if (IsPasswordKey(key)) continue;
     if (!text.empty()) text += ';';
     text += key;
     text += '=';
-    text += value;
+    text += IsSecretKey(key) ? std::string(kSecretMark) : Value(value);
   }
-  return text;
+  // Another value may hold a secret too.
+  return Masked(std::move(text), Secrets());
 }
 
 std::string ConnectionString::Value(std::string_view value) {

@@ -8,7 +8,9 @@
 
 #include "platform/ado/ColumnInfo.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/progress/ProgressSink.h"
 #include "zelvik/Variant.h"
+#include "zelvik/Version.h"
 
 namespace zelvik::ado {
 
@@ -41,7 +43,10 @@ class Provider {
   virtual ~Provider() = default;
   // Whether what the provider stands on (a driver) is there to open with.
   virtual bool IsInstalled() const { return true; }
-  virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) = 0;
+  // A reader tells `progress` how far its reads have got; it outlives the
+  // session.
+  virtual std::unique_ptr<ProviderSession> Open(const ConnectionString& connection,
+                                                progress::ProgressSink& progress) = 0;
 };
 
 using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
@@ -49,10 +54,15 @@ using ProviderFactory = std::function<std::unique_ptr<Provider>()>;
 struct BuiltinProvider {
   const char* name;
   std::unique_ptr<Provider> (*make)();
+  // The libraries it stands on, with the versions they report in this
+  // process (loading one that is loaded on demand).
+  std::vector<ComponentVersion> (*components)();
 };
 // The providers this build brings, listed beside them
 // (providers/BuiltinProviders.cpp); the core knows them only from here.
 std::span<const BuiltinProvider> BuiltinProviders();
+// The libraries of every built-in provider, each once, in the list's order.
+std::vector<ComponentVersion> ProviderComponentVersions();
 
 // Providers by the name of the Provider= key, matched without regard to case.
 // The built-in providers are there from the first use of the registry.

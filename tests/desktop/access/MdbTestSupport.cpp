@@ -18,7 +18,8 @@ namespace zelvik::test {
 
 std::unique_ptr<ado::ProviderSession> OpenMdb(const std::string& path) {
   return ado::OpenMdbSession(
-      ado::ConnectionString::Parse("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path));
+      ado::ConnectionString::Parse("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path),
+      progress::SettingsListener());
 }
 
 std::unique_ptr<ado::ProviderSession> OpenTestdataMdb(const std::string& relative) {

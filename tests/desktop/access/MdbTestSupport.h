@@ -13,7 +13,8 @@
 
 namespace zelvik::test {
 
-// A session on a file of the shared test data (or any path).
+// A session on a file of the shared test data (or any path), whose reads
+// the settings' listener hears.
 std::unique_ptr<ado::ProviderSession> OpenMdb(const std::string& path);
 std::unique_ptr<ado::ProviderSession> OpenTestdataMdb(const std::string& relative);
 

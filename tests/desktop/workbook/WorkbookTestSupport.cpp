@@ -15,7 +15,8 @@ namespace zelvik::ado::excel::test {
 std::unique_ptr<ProviderSession> OpenWorkbook(const std::filesystem::path& path) {
   return OpenWorkbookSession(
       ConnectionString::Parse("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() +
-                              ";Extended Properties=Excel 8.0;"));
+                              ";Extended Properties=Excel 8.0;"),
+      progress::SettingsListener());
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 namespace zelvik::ado::excel::test {
 
+// A session whose reads the settings' listener hears.
 std::unique_ptr<ProviderSession> OpenWorkbook(const std::filesystem::path& path);
 
 // TABLE_NAME of every row of the tables schema rowset, in rowset order.

@@ -31,7 +31,8 @@ bool StartsAsAccessFile(std::string_view head) {
 
 class JetOleDbProvider : public Provider {
  public:
-  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) override {
+  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection,
+                                        progress::ProgressSink& progress) override {
     const std::string path = connection.Get("Data Source");
     if (path.empty()) Fail(path, "the connection string names no Data Source");
     // The file is looked at before any reader opens it by name, so that a
@@ -45,10 +46,10 @@ class JetOleDbProvider : public Provider {
 
     if (text::Uppered(connection.Get("Extended Properties")).find("EXCEL 8.0") !=
         std::string::npos) {
-      return excel::OpenWorkbookSession(connection);
+      return excel::OpenWorkbookSession(connection, progress);
     }
     if (sqlite::StartsAsSqliteFile(head)) return OpenSqliteJetSession(connection);
-    if (StartsAsAccessFile(head)) return OpenMdbSession(connection);
+    if (StartsAsAccessFile(head)) return OpenMdbSession(connection, progress);
     Fail(path, "it is not a database file");
   }
 };

@@ -24,7 +24,8 @@ std::string DriverKey(const std::string& key) {
 
 class MsdasqlProvider : public Provider {
  public:
-  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) override {
+  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection,
+                                        progress::ProgressSink&) override {
     ConnectionString driverKeys;
     for (const auto& [key, value] : connection.Pairs()) {
       if (!odbc::IsDataAccessKey(key)) driverKeys.Set(DriverKey(key), value);

@@ -1,5 +1,6 @@
 #include "platform/ado/providers/odbc/OdbcHandle.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/providers/odbc/OdbcLibrary.h"
 #include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
@@ -33,7 +34,7 @@ SQLHANDLE AsOdbc3(const Handle& environment) {
   return environment.Get();
 }
 
-std::string Diagnostics(const Handle& handle, const std::string& secret) {
+std::string Diagnostics(const Handle& handle, const std::vector<std::string>& secrets) {
   std::string text;
   for (SQLSMALLINT record = 1;; ++record) {
     SQLWCHAR state[6] = {};
@@ -43,12 +44,8 @@ std::string Diagnostics(const Handle& handle, const std::string& secret) {
     const SQLRETURN result = Odbc().getDiagRecW(handle.Type(), handle.Get(), record, state, &native,
                                                 message, SQL_MAX_MESSAGE_LENGTH, &length);
     if (!SQL_SUCCEEDED(result)) break;
-    std::string line = Narrow(message, std::char_traits<SQLWCHAR>::length(message));
-    if (!secret.empty()) {
-      for (size_t at = line.find(secret); at != std::string::npos; at = line.find(secret)) {
-        line.replace(at, secret.size(), "****");
-      }
-    }
+    const std::string line =
+        Masked(Narrow(message, std::char_traits<SQLWCHAR>::length(message)), secrets);
     if (!text.empty()) text += "; ";
     text += line + " (" + Narrow(state, 5) + ")";
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvik::ado::odbc {
 
@@ -34,8 +35,8 @@ SQLHANDLE AsOdbc3(const Handle& environment);
 
 // What went wrong, from the diagnostic records of the handle: each
 // "message (SQLSTATE)", joined by "; ". The driver's texts carry no
-// password, and `secret` is masked should one echo it.
-std::string Diagnostics(const Handle& handle, const std::string& secret);
+// password, and each of `secrets` is masked should one echo it.
+std::string Diagnostics(const Handle& handle, const std::vector<std::string>& secrets);
 
 // Texts cross the wide-character interfaces as UTF-16.
 using WideText = std::basic_string<SQLWCHAR>;

@@ -30,7 +30,7 @@ class OdbcSession : public ProviderSession {
     if (!SQL_SUCCEEDED(result)) {
       throw Error(errc::DataAccess,
                   target_.provider + ": the connection to " + target_.description +
-                      " cannot be opened: " + Diagnostics(connection_, target_.secret),
+                      " cannot be opened: " + Diagnostics(connection_, target_.secrets),
                   target_.provider);
     }
     connection_.MarkConnected();
@@ -64,7 +64,7 @@ class OdbcSession : public ProviderSession {
  private:
   [[noreturn]] void Fail(const Handle& statement, const std::string& what) const {
     throw Error(errc::DataAccess,
-                target_.provider + ": " + what + ": " + Diagnostics(statement, target_.secret),
+                target_.provider + ": " + what + ": " + Diagnostics(statement, target_.secrets),
                 target_.provider);
   }
 

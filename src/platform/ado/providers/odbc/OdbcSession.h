@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ado/Provider.h"
 #include "platform/ado/providers/odbc/OdbcColumn.h"
@@ -13,8 +14,8 @@ namespace zelvik::ado::odbc {
 struct OdbcTarget {
   std::string provider;              // names the provider in every failure
   std::string connectionText;        // for the driver manager, password included
-  std::string description;           // the same without the password, for messages
-  std::string secret;                // the password, masked should a driver echo it
+  std::string description;           // the same with the secrets masked, for messages
+  std::vector<std::string> secrets;  // masked should a driver echo one
   int32_t loginTimeoutSeconds = 15;  // 0: no limit
   // Texts longer than this many UTF-16 units are bound as long texts, for a
   // driver that cuts a longer varchar parameter; 0: never.

@@ -64,8 +64,8 @@ OdbcTarget MakeTarget(const std::string& provider, const ConnectionString& drive
     target.connectionText +=
         key + "=" + (NeedsBraces(value) ? Braced(provider, key, value, braces) : value) + ";";
   }
-  target.description = driverKeys.WithoutPassword();
-  target.secret = driverKeys.Get("PWD");
+  target.description = driverKeys.MaskedText();
+  target.secrets = driverKeys.Secrets();
   target.loginTimeoutSeconds = LoginTimeoutSeconds(provider, connection);
   target.mapper = std::move(mapper);
   return target;

@@ -52,7 +52,8 @@ class SqliteSession : public ProviderSession {
 
 class SqliteProvider : public Provider {
  public:
-  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) override {
+  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection,
+                                        progress::ProgressSink&) override {
     const auto path = connection.Find("Data Source");
     if (!path || path->empty()) {
       throw Error(errc::InvalidArgument,

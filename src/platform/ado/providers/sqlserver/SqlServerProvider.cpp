@@ -17,7 +17,8 @@ class SqlServerProvider : public Provider {
  public:
   bool IsInstalled() const override { return odbc::DriverInstalled(sqlserver::DriverName()); }
 
-  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection) override {
+  std::unique_ptr<ProviderSession> Open(const ConnectionString& connection,
+                                        progress::ProgressSink&) override {
     const std::string driver = sqlserver::DriverName();
     const ConnectionString keys = sqlserver::DriverKeys(connection, driver);
     odbc::OdbcTarget target = odbc::MakeTarget(

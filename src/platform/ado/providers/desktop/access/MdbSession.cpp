@@ -11,15 +11,11 @@
 #include "platform/ado/providers/desktop/access/ReaderSettings.h"
 #include "platform/ado/providers/desktop/access/SpareReader.h"
 #include "zelvik/Error.h"
-#include "zelvik/Settings.h"
 
 namespace zelvik::ado {
 namespace {
 
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
-
-// The reader reports how far its reads get only when someone listens.
-int32_t ReportsReads() { return Settings::Process().HasProgressCallback() ? 1 : 0; }
 
 // The host side stays thin: every request goes to the reader as it stands,
 // every reply comes back as a result or as the reader's own error.
@@ -27,8 +23,9 @@ class MdbSession : public ProviderSession {
  public:
   // The key is taken before the file is opened: a file that changes while
   // it is read then differs from its key, and its reader is not reused.
-  explicit MdbSession(std::string path)
+  MdbSession(std::string path, progress::ProgressSink& progress)
       : path_(std::move(path)),
+        progress_(progress),
         program_(mdb::ReaderProgramPath()),
         key_(mdb::KeyOf(program_, path_)),
         answerLimit_(mdb::ReaderAnswerLimit(key_ ? key_->file.size : 0)) {
@@ -62,6 +59,9 @@ class MdbSession : public ProviderSession {
   }
 
  private:
+  // The reader reports how far its reads get only when someone listens.
+  int32_t ReportsReads() const { return progress_.Listening() ? 1 : 0; }
+
   // Takes over the thread's spare reader when it has read this very file
   // and still answers; one that has died is simply not used.
   bool Resume() {
@@ -111,9 +111,8 @@ class MdbSession : public ProviderSession {
 
   std::string Exchange(mdb::MessageWriter& request) {
     try {
-      return reader_->Exchange(request.Frame(), answerLimit_, [](const Progress& step) {
-        Settings::Process().ReportProgress(step);
-      });
+      return reader_->Exchange(request.Frame(), answerLimit_,
+                               [this](const Progress& step) { progress_.Step(step); });
     } catch (const mdb::ProtocolError& e) {
       Unreadable(e.what());
     }
@@ -147,6 +146,7 @@ class MdbSession : public ProviderSession {
   }
 
   std::string path_;
+  progress::ProgressSink& progress_;
   std::string program_;
   std::optional<mdb::ReaderKey> key_;  // none when the file could not be examined
   std::chrono::seconds answerLimit_;
@@ -155,7 +155,8 @@ class MdbSession : public ProviderSession {
 
 }  // namespace
 
-std::unique_ptr<ProviderSession> OpenMdbSession(const ConnectionString& connection) {
+std::unique_ptr<ProviderSession> OpenMdbSession(const ConnectionString& connection,
+                                                progress::ProgressSink& progress) {
   const std::string path = connection.Get("Data Source");
   if (path.empty()) {
     throw Error(errc::DataAccess,
@@ -164,7 +165,7 @@ std::unique_ptr<ProviderSession> OpenMdbSession(const ConnectionString& connecti
                     "(Data Source is missing or empty)",
                 kProvider);
   }
-  return std::make_unique<MdbSession>(path);
+  return std::make_unique<MdbSession>(path, progress);
 }
 
 }  // namespace zelvik::ado

@@ -53,6 +53,19 @@ Progress ReadProgressOf(MessageReader& notice) {
   return step;
 }
 
+// The host's environment without the connection texts that the command
+// takes from it: they may hold passwords, and the reader needs neither.
+std::vector<char*> ReaderEnvironment() {
+  std::vector<char*> kept;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable(*entry);
+    if (variable.starts_with("ZELVIK_SOURCE=") || variable.starts_with("ZELVIK_RESULT=")) continue;
+    kept.push_back(*entry);
+  }
+  kept.push_back(nullptr);
+  return kept;
+}
+
 }  // namespace
 
 ReaderProcess::ReaderProcess(const std::string& program, const std::string& timeLimit) {
@@ -90,7 +103,9 @@ ReaderProcess::ReaderProcess(const std::string& program, const std::string& time
     argv.push_back(const_cast<char*>(timeLimit.c_str()));
   }
   argv.push_back(nullptr);
-  const int rc = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
+  std::vector<char*> environment = ReaderEnvironment();
+  const int rc =
+      posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(pair[1]);

@@ -1,5 +1,6 @@
 #include "platform/ado/providers/desktop/sqlite_file/CriteriaTypeCheck.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/ado/jet_engine/JetCriteriaCheck.h"
@@ -40,10 +41,27 @@ std::optional<ColumnInfo> StoredColumn(sqlite3* db, const std::string& table, in
   return std::nullopt;
 }
 
+// Looked up in the schema SQLite holds in memory: the checks' text criteria
+// then cost no second compile and no read of the catalogue.
+bool HoldsText(sqlite3* db, const ColumnRead& read) {
+  const char* declared = nullptr;
+  if (sqlite3_table_column_metadata(db, read.database.c_str(), read.object.c_str(),
+                                    read.column.c_str(), &declared, nullptr, nullptr, nullptr,
+                                    nullptr) != SQLITE_OK ||
+      declared == nullptr) {
+    return false;
+  }
+  return IsTextType(ColumnInfoFromDeclaredType(read.column, declared).type);
+}
+
 }  // namespace
 
 void CheckCriteriaTypes(sqlite3* db, const std::string& sql, const std::vector<Variant>& parameters,
-                        const std::string& source) {
+                        const StatementReads& reads, const std::string& source) {
+  if (std::ranges::all_of(reads.columns,
+                          [db](const ColumnRead& read) { return HoldsText(db, read); })) {
+    return;
+  }
   // Only cursors on the file itself (database 0) read its tables.
   jet::CheckTextComparisons(
       db, sql, parameters, source, "OpenRead", "Column",

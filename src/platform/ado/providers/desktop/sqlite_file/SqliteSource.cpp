@@ -46,19 +46,6 @@ void Run(sqlite3* db, const std::string& sql) {
   }
 }
 
-// What the authorizer learns of a statement while it is prepared: the
-// columns it reads from a view, the catalogue or a table, and whether it
-// would change the connection (a setting, a transaction, an attached file).
-struct ColumnRead {
-  std::string database;
-  std::string object;  // lower case
-  std::string column;  // lower case
-};
-struct StatementReads {
-  std::vector<ColumnRead> columns;
-  bool changesConnection = false;
-};
-
 int RecordRead(void* context, int action, const char* object, const char* column,
                const char* database, const char* innerView) {
   auto& reads = *static_cast<StatementReads*>(context);
@@ -80,6 +67,19 @@ int RecordRead(void* context, int action, const char* object, const char* column
   }
   return SQLITE_OK;
 }
+
+// One read transaction over a run of the source's own statements, so that
+// SQLite takes its lock and looks for a journal once, not per statement.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(sqlite3* db) : db_(db) { Run(db_, "BEGIN"); }
+  ~ReadTransaction() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  sqlite3* db_;
+};
 
 [[noreturn]] void RefuseChange() {
   throw Error(
@@ -152,7 +152,7 @@ ResultSet SqliteSource::Execute(const std::string& jetSql, const std::vector<Var
   // temporary schema as they are too.
   if (sqlite3_stmt_readonly(statement->Get()) == 0) RefuseChange();
   statement->Bind(parameters);
-  CheckCriteriaTypes(db, sql, parameters, kProvider);
+  CheckCriteriaTypes(db, sql, parameters, reads, kProvider);
   std::vector<ColumnInfo> columns;
   const int count = sqlite3_column_count(statement->Get());
   columns.reserve(count);
@@ -172,6 +172,7 @@ ResultSet SqliteSource::OpenSchema(int32_t schema, const std::vector<Variant>& r
 const jet::KnownNames& SqliteSource::Names() {
   if (namesRead_) return names_;
   sqlite3* db = file_.Get();
+  const ReadTransaction reading(db);
   std::vector<std::string> objects;
   sqlite::SqliteStatement listed(db, std::string("SELECT name ") + kUserObjects, kProvider);
   while (listed.Step()) objects.push_back(Text(listed.Get(), 0));

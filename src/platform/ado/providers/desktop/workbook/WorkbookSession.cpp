@@ -10,7 +10,7 @@
 
 #include "platform/ado/jet_engine/JetDatabase.h"
 #include "platform/ado/jet_engine/JetSchema.h"
-#include "platform/ado/providers/desktop/workbook/ProgressSink.h"
+#include "platform/ado/providers/desktop/workbook/SheetReadProgress.h"
 #include "platform/ado/providers/desktop/workbook/SheetTable.h"
 #include "platform/ado/providers/desktop/workbook/TableNames.h"
 #include "platform/ado/providers/desktop/workbook/WorkbookBuilder.h"
@@ -19,7 +19,6 @@
 #include "platform/text/LetterCase.h"
 #include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
-#include "zelvik/Settings.h"
 
 namespace zelvik::ado::excel {
 namespace {
@@ -50,14 +49,14 @@ FileFormat FormatOf(const std::string& path) {
   return FileFormat::Other;
 }
 
-std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path) {
+std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path,
+                                               progress::ProgressSink& progress) {
   auto model = std::make_shared<WorkbookModel>();
   const WorkbookLimits limits;
   WorkbookBuilder builder(*model, limits);
-  ProgressSink reporting(builder);
-  WorkbookSink& sink = Settings::Process().HasProgressCallback()
-                           ? static_cast<WorkbookSink&>(reporting)
-                           : static_cast<WorkbookSink&>(builder);
+  SheetReadProgress reporting(builder, progress);
+  WorkbookSink& sink = progress.Listening() ? static_cast<WorkbookSink&>(reporting)
+                                            : static_cast<WorkbookSink&>(builder);
   try {
     switch (FormatOf(path)) {
       case FileFormat::Zip:
@@ -100,14 +99,15 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 // A check opens the same workbook twice in a row (the connection test, then
 // the sheet checks): the last model read on this thread is kept and serves
 // the next connection to the same, unchanged file instead of a second parse.
-std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path) {
+std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path,
+                                                 progress::ProgressSink& progress) {
   thread_local std::optional<FileIdentity> lastIdentity;
   thread_local std::shared_ptr<const WorkbookModel> lastModel;
   const std::optional<FileIdentity> identity = IdentityOf(path);
   if (identity && lastModel && lastIdentity == identity) return lastModel;
   lastModel.reset();  // before the next read, so that two models never coexist
   lastIdentity.reset();
-  std::shared_ptr<const WorkbookModel> model = ReadModel(path);
+  std::shared_ptr<const WorkbookModel> model = ReadModel(path, progress);
   if (identity && IdentityOf(path) == identity) {
     lastIdentity = identity;
     lastModel = model;
@@ -214,14 +214,15 @@ class WorkbookSession : public ProviderSession {
 
 }  // namespace
 
-std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& connection) {
+std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& connection,
+                                                     progress::ProgressSink& progress) {
   const std::string path = connection.Get("Data Source");
   if (path.empty()) {
     throw Error(errc::DataAccess,
                 std::string(kProvider) + ": the connection string names no workbook (Data Source)",
                 kProvider);
   }
-  return std::make_unique<WorkbookSession>(CachedModel(path));
+  return std::make_unique<WorkbookSession>(CachedModel(path, progress));
 }
 
 }  // namespace zelvik::ado::excel

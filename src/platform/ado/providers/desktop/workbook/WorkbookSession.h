@@ -4,6 +4,7 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Provider.h"
+#include "platform/progress/ProgressSink.h"
 
 namespace zelvik::ado::excel {
 
@@ -12,7 +13,8 @@ namespace zelvik::ado::excel {
 // from there. A missing, unreadable, damaged or encrypted file fails here
 // with an Error naming the provider, the file and why. The last workbook
 // read on a thread stays in memory, so that reopening the unchanged file
-// costs no second read.
-std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& connection);
+// costs no second read. How far the read has got goes to `progress`.
+std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& connection,
+                                                     progress::ProgressSink& progress);
 
 }  // namespace zelvik::ado::excel

@@ -1,4 +1,4 @@
-#include "tools/zelvik/ResultDatabase.h"
+#include "hostkit/ResultDatabase.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -14,7 +14,7 @@
 #include "platform/text/LetterCase.h"
 #include "zelvik/Error.h"
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 namespace {
 
 constexpr const char* kCreateTable =
@@ -92,4 +92,4 @@ void CreateMissingSqliteResultDatabase(const std::string& resultConnection) {
   }
 }
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

@@ -1,4 +1,4 @@
-#include "tools/zelvik/ProviderKeys.h"
+#include "hostkit/ProviderKeys.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/LetterCase.h"
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 namespace {
 
 using registry::HKEY_LOCAL_MACHINE;
@@ -55,4 +55,4 @@ std::vector<std::string> RemoveProviderKeys() {
   return removed;
 }
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

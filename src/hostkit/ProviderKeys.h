@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 // The keys under HKEY_LOCAL_MACHINE whose presence tells the provider probe
 // that a kind of source can be read, for the providers of this build.
@@ -16,4 +16,4 @@ std::vector<std::string> ProviderKeysFor(const std::vector<std::string>& provide
 std::vector<std::string> WriteProviderKeys();
 std::vector<std::string> RemoveProviderKeys();
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

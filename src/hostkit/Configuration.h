@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 // A configured table or sheet and the columns the checks look at.
 struct ConfiguredTable {
@@ -25,4 +25,4 @@ struct Configuration {
 // the check does.
 Configuration ReadConfiguration(bool withTables);
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

@@ -1,8 +1,6 @@
-#include "platform/ado/providers/desktop/workbook/ProgressSink.h"
+#include "platform/ado/providers/desktop/workbook/SheetReadProgress.h"
 
 #include <algorithm>
-
-#include "zelvik/Settings.h"
 
 namespace zelvik::ado::excel {
 namespace {
@@ -13,12 +11,12 @@ constexpr uint64_t kRowsBetweenReportsUnsized = 16384;
 
 }  // namespace
 
-void ProgressSink::AddSheet(const SheetInfo& sheet) {
+void SheetReadProgress::AddSheet(const SheetInfo& sheet) {
   sheets_.push_back(sheet.name);
   target_.AddSheet(sheet);
 }
 
-void ProgressSink::BeginSheetCells(int sheet) {
+void SheetReadProgress::BeginSheetCells(int sheet) {
   sheet_ = sheet >= 0 && static_cast<size_t>(sheet) < sheets_.size() ? sheets_[sheet] : "";
   rows_ = 0;
   nextReport_ = kRowsBetweenReportsUnsized;
@@ -26,13 +24,13 @@ void ProgressSink::BeginSheetCells(int sheet) {
   Report(0);
 }
 
-void ProgressSink::SetDimension(uint32_t lastRow, uint16_t lastColumn) {
+void SheetReadProgress::SetDimension(uint32_t lastRow, uint16_t lastColumn) {
   rows_ = int64_t{lastRow} + 1;
   nextReport_ = std::max<uint64_t>(1, static_cast<uint64_t>(rows_) / 100);
   target_.SetDimension(lastRow, lastColumn);
 }
 
-void ProgressSink::AddCell(uint32_t row, uint16_t column, const CellValue& value) {
+void SheetReadProgress::AddCell(uint32_t row, uint16_t column, const CellValue& value) {
   if (row >= nextReport_) {
     Report(row);
     nextReport_ = row + std::max<uint64_t>(1, rows_ > 0 ? static_cast<uint64_t>(rows_) / 100
@@ -41,25 +39,25 @@ void ProgressSink::AddCell(uint32_t row, uint16_t column, const CellValue& value
   target_.AddCell(row, column, value);
 }
 
-void ProgressSink::EndSheetCells() {
+void SheetReadProgress::EndSheetCells() {
   target_.EndSheetCells();
   if (rows_ > 0) Report(rows_);
 }
 
 // The sheet is read again from its start.
-void ProgressSink::DiscardSheetCells() {
+void SheetReadProgress::DiscardSheetCells() {
   target_.DiscardSheetCells();
   rows_ = 0;
   nextReport_ = kRowsBetweenReportsUnsized;
   Report(0);
 }
 
-void ProgressSink::Report(int64_t done) {
+void SheetReadProgress::Report(int64_t done) {
   Progress step;
   step.item = sheet_;
   step.done = done;
   step.total = rows_;
-  Settings::Process().ReportProgress(step);
+  progress_.Step(step);
 }
 
 }  // namespace zelvik::ado::excel

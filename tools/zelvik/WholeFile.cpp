@@ -1,10 +1,11 @@
-#include "tools/zelvik/ReplaceFile.h"
+#include "tools/zelvik/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -29,6 +30,42 @@ mode_t NewFileMode(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ReadWholeFile(const std::string& path, size_t limit) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Fail("cannot read " + path, errno);
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    const int error = errno;
+    close(fd);
+    Fail("cannot read " + path, error);
+  }
+  if (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > limit) {
+    close(fd);
+    throw Error(
+        errc::Fail,
+        "cannot read " + path + ": " +
+            (S_ISREG(status.st_mode) ? "it is larger than " + std::to_string(limit) + " bytes"
+                                     : std::string("it is not a regular file")),
+        kSource);
+  }
+  std::string bytes(static_cast<size_t>(status.st_size), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      close(fd);
+      Fail("cannot read " + path, error);
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  bytes.resize(done);
+  return bytes;
+}
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
   const std::filesystem::path target(path);

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "platform/ado/providers/desktop/workbook/WorkbookSink.h"
+#include "platform/progress/ProgressSink.h"
 
 namespace zelvik::ado::excel {
 
-// Passes a reader's cells on unchanged and tells the settings' progress
-// listener how far the read of each sheet has got: rows read, of the rows
-// its recorded range holds when the file records one. Readers go through
-// it only while someone listens, so a read costs nothing more otherwise.
-class ProgressSink : public WorkbookSink {
+// Passes a reader's cells on unchanged and tells `progress` how far the
+// read of each sheet has got: rows read, of the rows its recorded range
+// holds when the file records one. Readers go through it only while someone
+// listens, so a read costs nothing more otherwise.
+class SheetReadProgress : public WorkbookSink {
  public:
-  explicit ProgressSink(WorkbookSink& target) : target_(target) {}
+  SheetReadProgress(WorkbookSink& target, progress::ProgressSink& progress)
+      : target_(target), progress_(progress) {}
 
   void AddSheet(const SheetInfo& sheet) override;
   void AddDefinedName(const DefinedName& name) override { target_.AddDefinedName(name); }
@@ -29,6 +31,7 @@ class ProgressSink : public WorkbookSink {
   void Report(int64_t done);
 
   WorkbookSink& target_;
+  progress::ProgressSink& progress_;
   std::vector<std::string> sheets_;
   std::string sheet_;
   int64_t rows_ = 0;         // of the recorded range; 0 when unknown

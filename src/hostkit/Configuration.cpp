@@ -1,10 +1,10 @@
-#include "tools/zelvik/Configuration.h"
+#include "hostkit/Configuration.h"
 
 #include "platform/sysdir/SystemDirectory.h"
 #include "platform/xml/Document.h"
 #include "validator/ColumnDefinition.h"
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 Configuration ReadConfiguration(bool withTables) {
   Configuration configuration{sysdir::SystemDirectory() + "/ETLConfig.xml", std::nullopt};
@@ -29,4 +29,4 @@ Configuration ReadConfiguration(bool withTables) {
   return configuration;
 }
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit

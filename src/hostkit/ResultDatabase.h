@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zelvik::tool {
+namespace zelvik::hostkit {
 
 // The command acts as the host, which owns the result table: an SQLite
 // result database that does not exist yet is made with an empty
@@ -10,4 +10,4 @@ namespace zelvik::tool {
 // with zelvik::Error when the file cannot be made.
 void CreateMissingSqliteResultDatabase(const std::string& resultConnection);
 
-}  // namespace zelvik::tool
+}  // namespace zelvik::hostkit
