@@ -186,9 +186,13 @@ void SourceReader::NoteNullsAhead(DescribedTable& table) {
     counted.push_back(&column);
   }
   if (counted.empty()) return;
-  std::shared_ptr<ado::Recordset> rows =
-      Connected().Execute("SELECT TOP " + std::to_string(kRowsReadAhead) + " " + columns +
-                          " FROM " + validator::BracketedName(table.name));
+  std::shared_ptr<ado::Recordset> rows;
+  try {
+    rows = Connected().Execute("SELECT TOP " + std::to_string(kRowsReadAhead) + " " + columns +
+                               " FROM " + validator::BracketedName(table.name));
+  } catch (const std::exception&) {
+    return;  // the counts alone then tell
+  }
   const ado::Fields fields = rows->GetFields();
   if (static_cast<size_t>(fields.Count()) != counted.size()) return;
   for (; !rows->EOF_(); rows->MoveNext()) {
