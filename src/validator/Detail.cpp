@@ -29,21 +29,28 @@ std::u16string Folded(const std::string& name) {
 }
 
 // Levenshtein distance, or `limit` + 1 as soon as it must exceed `limit`.
+// Only the band of cells within `limit` of the diagonal can stay within the
+// limit, so only those are computed.
 size_t BoundedEditDistance(std::u16string_view a, std::u16string_view b, size_t limit) {
-  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  if (a.size() > b.size()) std::swap(a, b);
+  const size_t over = limit + 1;
+  if (b.size() - a.size() > limit) return over;
+  std::vector<size_t> row(b.size() + 1, over);
+  for (size_t j = 0; j <= b.size() && j <= limit; ++j) row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    size_t least = row[0];
-    for (size_t j = 1; j <= b.size(); ++j) {
+    const size_t first = i > limit ? i - limit : 1;
+    const size_t last = std::min(b.size(), i + limit);
+    size_t diagonal = row[first - 1];
+    row[first - 1] = std::min(i, over);  // the first column, or outside the band
+    size_t least = row[first - 1];
+    for (size_t j = first; j <= last; ++j) {
       const size_t above = row[j];
-      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      row[j] =
+          std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1), over});
       diagonal = above;
       least = std::min(least, row[j]);
     }
-    if (least > limit) return limit + 1;
+    if (least > limit) return over;
   }
   return row[b.size()];
 }
@@ -58,13 +65,18 @@ NearNames::NearNames(std::vector<std::string> names) : names_(std::move(names)) 
 std::string NearNames::To(const std::string& wanted) const {
   constexpr size_t most = 3;
   const std::u16string target = Folded(wanted);
+  // No object name of a source comes near this length; longer names (a
+  // hostile source's, or a configuration's) are not compared, so that the
+  // search stays cheap whatever they hold.
+  constexpr size_t longest = 256;
+  if (target.size() > longest) return "";
   // A third of the letters may differ, so that short names find only
   // their near twins.
   const size_t allowed = std::max<size_t>(1, target.size() / 3);
   std::vector<std::pair<size_t, size_t>> near;  // distance, index
   for (size_t i = 0; i < folded_.size(); ++i) {
     const std::u16string& candidate = folded_[i];
-    if (candidate == target) continue;
+    if (candidate.size() > longest || candidate == target) continue;
     const bool holds = std::min(target.size(), candidate.size()) >= 3 &&
                        (candidate.find(target) != std::u16string::npos ||
                         target.find(candidate) != std::u16string::npos);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/Backend.h"
+#include "platform/text/Unicode.h"
 #include "support/ErrorOf.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/Screen.h"
@@ -88,6 +89,11 @@ TEST_F(FormWindowTest, WindowsAppearWithTheStoredSizeAndCaptionAtTheDisplaysDpi)
     EXPECT_FALSE(HasOwner(window));
   }
   EXPECT_EQ(WindowTitle(OnlyWindow("ShowErrInfoForm")), "错误信息");
+  // WM_NAME typed as the text it holds, for window managers that read only it.
+  const std::string name = WindowProperty(OnlyWindow("ShowErrInfoForm"), "WM_NAME");
+  EXPECT_TRUE(name == "WM_NAME(COMPOUND_TEXT) = \"错误信息\"" ||
+              name == "WM_NAME(UTF8_STRING) = \"错误信息\"")
+      << name;
 }
 
 // FLTK serves one thread: the one that opened the display.
@@ -133,6 +139,40 @@ TEST_F(FormWindowTest, EachProgressTextIsDrawnWhenSetWithoutAnEventLoop) {
     const Image label = Screenshot(window).Crop(AreaOf(form, "lblMessage"));
     ExpectShows(label, texts, i, CaptionPixels());
   }
+}
+
+// Chinese has no blanks to break a line at: the text goes on, character by
+// character, on the next line rather than past the label's edge.
+TEST_F(FormWindowTest, LongChineseProgressTextGoesOnOnTheNextLine) {
+  MessageForm& form = MessageForm::Default();
+  form.Show();
+  const std::u16string text =
+      u"当前计算机上没有检测到读取电子表格数据源所需的访问组件，请安装电子表格引擎！";
+  windows::ShowProgressText(text::Utf8FromUtf16(text));
+  const gui::Rect area = AreaOf(form, "lblMessage");
+  const Image label = Screenshot(OnlyWindow("MessageForm")).Crop(area);
+  const std::vector<gui::Rect> lines = label.InkLines();
+  ASSERT_EQ(lines.size(), 2u);
+  // Where the first line ends: the prefix it shows best.
+  auto piece = [&](size_t from, size_t to) {
+    return text::Utf8FromUtf16(text.substr(from, to - from));
+  };
+  size_t split = 0;
+  double best = 1;
+  for (size_t end = 1; end < text.size(); ++end) {
+    const double mismatch =
+        TextMismatch(label.Crop(lines[0]), piece(0, end), ChineseFontFile(), CaptionPixels());
+    if (mismatch < best) {
+      best = mismatch;
+      split = end;
+    }
+  }
+  EXPECT_LT(best, kSameText);
+  EXPECT_LT(TextMismatch(label.Crop(lines[1]), piece(split, text.size()), ChineseFontFile(),
+                         CaptionPixels()),
+            kSameText)
+      << "the first line ends after " << split << " characters";
+  EXPECT_LE(lines[0].left + lines[0].width, area.width);
 }
 
 TEST_F(FormWindowTest, ErrorListShowsTheStoredRowsInOrder) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -88,6 +89,30 @@ TEST(RegisterCommandTest, EmptyRegistryIsEmptyAgainAfterUnregister) {
   EXPECT_FALSE(fs::is_empty(registry.Path()));
   ASSERT_EQ(RunTool("unregister").status, 0);
   EXPECT_TRUE(fs::is_empty(registry.Path())) << Snapshot(registry.Path()).begin()->first;
+}
+
+// The registry names the modules that are loaded: whatever the umask, only
+// its owner may write it.
+TEST(RegisterCommandTest, WritesTheRegistryWithModesOfItsOwnWhateverTheUmask) {
+  test::TempDir folder;
+  const fs::path root = folder / "new/registry";
+  // A key that someone made by hand, in a letter case of their own.
+  const mode_t saved = umask(022);
+  folder.Write("new/registry/HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/8.0/Word/@", "");
+  umask(0);
+  auto registered = RunTool("register --registry-dir '" + root.string() + "'");
+  umask(saved);
+  ASSERT_EQ(registered.status, 0) << registered.output;
+  size_t checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder / "new")) {
+    const auto mode = static_cast<unsigned>(entry.status().permissions());
+    EXPECT_EQ(mode, entry.is_directory() ? 0755u : 0644u) << entry.path();
+    ++checked;
+  }
+  EXPECT_GT(checked, 20u);
+  // The provider key went where the spelling that is there leads.
+  EXPECT_TRUE(fs::is_directory(root / "HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/9.0/Access"));
+  EXPECT_FALSE(fs::exists(root / "HKEY_LOCAL_MACHINE/software"));
 }
 
 // Like installing the server software, but only where its driver is there.

@@ -67,6 +67,46 @@ TEST_F(RegistryTest, OpensKeysWhateverTheirLetterCase) {
   EXPECT_EQ(OpenHandleCount(), 0);
 }
 
+// Keys made by hand beside registered ones: two folders that differ only in
+// letter case, each holding keys of its own.
+TEST_F(RegistryTest, EverySpellingOfAKeyIsSearched) {
+  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/software/microsoft/office/9.0/Access");
+  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/8.0/Access");
+  fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/Software/Microsoft/Office/10.0");
+  for (const char* path :
+       {"SOFTWARE\\Microsoft\\Office\\8.0\\Access", "software\\microsoft\\office\\8.0\\access",
+        "Software\\Microsoft\\Office\\9.0\\Access", "SOFTWARE\\MICROSOFT\\OFFICE\\9.0\\ACCESS",
+        "software\\microsoft\\office\\10.0"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Probe(HKEY_LOCAL_MACHINE, path), ERROR_SUCCESS);
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, path));
+  }
+  EXPECT_EQ(Probe(HKEY_LOCAL_MACHINE, "software\\microsoft\\office\\11.0"), ERROR_FILE_NOT_FOUND);
+  HKEY office = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\microsoft\\office", 0, KEY_READ, &office),
+            ERROR_SUCCESS);
+  EXPECT_EQ(Probe(office, "8.0\\Access"), ERROR_SUCCESS) << "below an open key too";
+  EXPECT_EQ(RegCloseKey(office), ERROR_SUCCESS);
+
+  // A writer follows the spelling that leads deepest, and makes only the rest.
+  SetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\MICROSOFT\\OFFICE\\9.0\\Access", "Path", "/a");
+  SetValue(HKEY_LOCAL_MACHINE, "software\\microsoft\\office\\8.0\\Excel", "Path", "/b");
+  SetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Office\\10.0\\Word", "Path", "/c");
+  EXPECT_EQ(ReadFile(root_ / "HKEY_LOCAL_MACHINE/software/microsoft/office/9.0/Access/Path"), "/a");
+  EXPECT_EQ(ReadFile(root_ / "HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/8.0/Excel/Path"), "/b");
+  EXPECT_EQ(ReadFile(root_ / "HKEY_LOCAL_MACHINE/Software/Microsoft/Office/10.0/Word/Path"), "/c");
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(root_ / "HKEY_LOCAL_MACHINE"), fs::directory_iterator()),
+      3);
+  EXPECT_EQ(GetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\MICROSOFT\\OFFICE\\8.0\\EXCEL", "Path"), "/b");
+
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, "software\\microsoft\\office\\8.0\\excel");
+  DeleteEmptyKeys(HKEY_LOCAL_MACHINE, "software\\microsoft\\office\\8.0\\excel");
+  EXPECT_FALSE(fs::exists(root_ / "HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/8.0/Excel"));
+  EXPECT_TRUE(fs::exists(root_ / "HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Office/8.0/Access"));
+  EXPECT_EQ(OpenHandleCount(), 0);
+}
+
 TEST_F(RegistryTest, CountsHandlesUntilClosed) {
   fs::create_directories(root_ / "HKEY_LOCAL_MACHINE/a/b");
   HKEY a = nullptr;

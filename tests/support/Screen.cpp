@@ -83,6 +83,12 @@ std::string WindowTitle(uint64_t window) {
   return Trimmed(RunCommand("xdotool getwindowname " + Id(window)).out);
 }
 
+std::string WindowProperty(uint64_t window, const std::string& name) {
+  // In a UTF-8 locale xprop turns compound text into the letters it holds.
+  return Trimmed(
+      RunCommand("LC_ALL=C.UTF-8 xprop -id " + Id(window) + " " + ShellQuoted(name)).out);
+}
+
 bool HasOwner(uint64_t window) {
   // "WM_TRANSIENT_FOR(WINDOW): window id # 0x…", or "…:  not found."
   return RunCommand("xprop -id " + Id(window) + " WM_TRANSIENT_FOR").out.find("window id") !=

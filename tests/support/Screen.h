@@ -57,6 +57,8 @@ uint64_t OnlyWindow(const std::string& className);
 // Position on the screen and size of the window's inside.
 gui::Rect WindowArea(uint64_t window);
 std::string WindowTitle(uint64_t window);
+// A property as xprop prints it: "WM_NAME(STRING) = \"...\"".
+std::string WindowProperty(uint64_t window, const std::string& name);
 // Whether the window names another as its owner (WM_TRANSIENT_FOR).
 bool HasOwner(uint64_t window);
 Image Screenshot(uint64_t window);

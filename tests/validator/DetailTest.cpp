@@ -134,7 +134,25 @@ struct NearCase {
   std::string said;
 };
 
+enum class Edit { Change, Insert, Drop };
+
+// `name` with `count` edits, one at every `step`-th letter from the first.
+std::string Edited(std::string name, size_t count, size_t step, Edit edit) {
+  for (size_t i = count; i-- > 0;) {
+    if (edit == Edit::Change) name[i * step] = '#';
+    if (edit == Edit::Insert) name.insert(i * step, 1, '#');
+    if (edit == Edit::Drop) name.erase(i * step, 1);
+  }
+  return name;
+}
+
 TEST(NearNamesTest, NamesAFewLettersAwayOrHoldingTheNameNearestFirst) {
+  // 30 letters: ten edits are near, eleven are not, wherever they fall.
+  const std::string longName = "abcdefghijklmnopqrstuvwxyz0123";
+  const std::string tenChanged = Edited(longName, 10, 3, Edit::Change);
+  const std::string tenInserted = Edited(longName, 10, 3, Edit::Insert);
+  const std::string tenDropped = Edited(longName, 10, 2, Edit::Drop);
+  const std::string nearLongest(240, 'q');
   const std::vector<NearCase> cases = {
       {"Orders", {"Customers", "Products"}, ""},
       {"Orders",
@@ -145,6 +163,17 @@ TEST(NearNamesTest, NamesAFewLettersAwayOrHoldingTheNameNearestFirst) {
       {"id", {"ID2", "Idx", "Name"}, "; the nearest: 'ID2', 'Idx'"},
       {"ab", {"abc", "b"}, "; the nearest: 'abc', 'b'"},
       {"Anything", {}, ""},
+      {longName,
+       {Edited(longName, 11, 2, Edit::Change), tenChanged, Edited(longName, 11, 2, Edit::Insert),
+        tenInserted, Edited(longName, 11, 2, Edit::Drop), tenDropped},
+       "; the nearest: " + Quoted(tenChanged) + ", " + Quoted(tenInserted) + ", " +
+           Quoted(tenDropped)},
+      // Held in it, however far away.
+      {longName, {longName.substr(5, 12)}, "; the nearest: " + Quoted(longName.substr(5, 12))},
+      // Names longer than any source's are not compared.
+      {nearLongest, {nearLongest + "q"}, "; the nearest: " + Quoted(nearLongest + "q")},
+      {std::string(300, 'q'), {std::string(299, 'q')}, ""},
+      {"qqqq", {std::string(300, 'q'), "qqqqq"}, "; the nearest: 'qqqqq'"},
   };
   for (const NearCase& c : cases) {
     EXPECT_EQ(NearNames(c.names).To(c.wanted), c.said) << c.wanted;

@@ -1,5 +1,9 @@
 #include "platform/registry/KeyPath.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "platform/text/LetterCase.h"
@@ -40,18 +44,59 @@ std::optional<std::filesystem::path> PredefinedKeyDirectory(HKEY key) {
   return RootDirectory() / name;
 }
 
-std::optional<std::filesystem::path> FindChildKey(const std::filesystem::path& parent,
-                                                  const std::string& name) {
-  std::error_code error;
-  auto exact = parent / name;
-  if (std::filesystem::is_directory(exact, error)) return exact;
-  std::optional<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
-    auto candidate = entry.path().filename().string();
-    if (!text::EqualsIgnoringCase(candidate, name) || !entry.is_directory(error)) continue;
-    if (!found || candidate < found->filename().string()) found = entry.path();
+namespace {
+
+class KeySearch {
+ public:
+  explicit KeySearch(const std::vector<std::string>& names) : names_(names) {}
+
+  KeyMatch From(const std::filesystem::path& directory) {
+    Visit(directory);
+    return found_;
   }
-  return found;
+
+ private:
+  void Visit(const std::filesystem::path& directory) {
+    path_.push_back(directory);
+    const bool entered = access(directory.c_str(), R_OK | X_OK) == 0;
+    if (!entered && errno == EACCES) found_.denied = true;
+    // Deeper wins; at the same depth, one that can be entered.
+    if (path_.size() > found_.deepest.size() ||
+        (path_.size() == found_.deepest.size() && entered && !deepestEntered_)) {
+      found_.deepest = path_;
+      deepestEntered_ = entered;
+    }
+    if (entered && path_.size() == names_.size() + 1) found_.keys.push_back(directory);
+    if (entered && path_.size() <= names_.size()) VisitChildren(directory);
+    path_.pop_back();
+  }
+
+  void VisitChildren(const std::filesystem::path& directory) {
+    const std::string& name = names_[path_.size() - 1];
+    std::error_code error;
+    if (std::filesystem::is_directory(directory / name, error)) Visit(directory / name);
+    std::vector<std::filesystem::path> others;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+      const std::string candidate = entry.path().filename().string();
+      if (candidate != name && text::EqualsIgnoringCase(candidate, name) &&
+          entry.is_directory(error)) {
+        others.push_back(entry.path());
+      }
+    }
+    std::ranges::sort(others);
+    for (const auto& other : others) Visit(other);
+  }
+
+  const std::vector<std::string>& names_;
+  std::vector<std::filesystem::path> path_;
+  bool deepestEntered_ = false;
+  KeyMatch found_;
+};
+
+}  // namespace
+
+KeyMatch MatchKeyPath(const std::filesystem::path& from, const std::vector<std::string>& names) {
+  return KeySearch(names).From(from);
 }
 
 std::optional<std::filesystem::path> ValueFile(const std::filesystem::path& key,
@@ -59,6 +104,16 @@ std::optional<std::filesystem::path> ValueFile(const std::filesystem::path& key,
   if (valueName.empty()) return key / "@";
   if (!IsSafeName(valueName)) return std::nullopt;
   return key / std::string(valueName);
+}
+
+std::optional<std::filesystem::path> FirstValueFile(const std::vector<std::filesystem::path>& key,
+                                                    std::string_view valueName) {
+  for (const auto& directory : key) {
+    auto file = ValueFile(directory, valueName);
+    std::error_code error;
+    if (file && std::filesystem::exists(*file, error)) return file;
+  }
+  return std::nullopt;
 }
 
 }  // namespace detail

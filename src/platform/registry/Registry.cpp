@@ -1,20 +1,20 @@
 #include "platform/registry/Registry.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/registry/KeyPath.h"
 
 namespace zelvik::registry {
 
+// Every spelling of the key that its path reaches.
 struct KeyHandle {
-  std::filesystem::path directory;
+  std::vector<std::filesystem::path> directories;
 };
 
 namespace {
@@ -22,12 +22,14 @@ namespace {
 std::mutex handlesMutex;
 std::unordered_set<HKEY> openHandles;
 
-// The directory behind a predefined or open key.
-std::optional<std::filesystem::path> DirectoryOf(HKEY key) {
-  if (auto predefined = detail::PredefinedKeyDirectory(key)) return predefined;
+// The directories behind a predefined or open key.
+std::optional<std::vector<std::filesystem::path>> DirectoriesOf(HKEY key) {
+  if (auto predefined = detail::PredefinedKeyDirectory(key)) {
+    return std::vector<std::filesystem::path>{*predefined};
+  }
   std::lock_guard lock(handlesMutex);
   if (!openHandles.contains(key)) return std::nullopt;
-  return key->directory;
+  return key->directories;
 }
 
 }  // namespace
@@ -36,23 +38,20 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, uint32_t options, uint32_t s
                       HKEY* result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  auto directory = DirectoryOf(key);
-  if (!directory) return ERROR_INVALID_HANDLE;
+  auto parents = DirectoriesOf(key);
+  if (!parents) return ERROR_INVALID_HANDLE;
   auto names = detail::SplitKeyPath(subKey == nullptr ? "" : subKey);
   if (!names) return ERROR_FILE_NOT_FOUND;
-  for (const auto& name : *names) {
-    // A parent that cannot be read hides its children.
-    if (access(directory->c_str(), R_OK | X_OK) != 0) {
-      return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
-    }
-    auto child = detail::FindChildKey(*directory, name);
-    if (!child) return ERROR_FILE_NOT_FOUND;
-    directory = std::move(child);
+  // A key that cannot be read or entered hides itself and its children.
+  std::vector<std::filesystem::path> directories;
+  bool denied = false;
+  for (const auto& parent : *parents) {
+    detail::KeyMatch match = detail::MatchKeyPath(parent, *names);
+    directories.insert(directories.end(), match.keys.begin(), match.keys.end());
+    denied = denied || match.denied;
   }
-  if (access(directory->c_str(), R_OK | X_OK) != 0) {
-    return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
-  }
-  auto* handle = new KeyHandle{std::move(*directory)};
+  if (directories.empty()) return denied ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+  auto* handle = new KeyHandle{std::move(directories)};
   std::lock_guard lock(handlesMutex);
   openHandles.insert(handle);
   *result = handle;
@@ -69,10 +68,10 @@ LSTATUS RegCloseKey(HKEY key) {
 
 LSTATUS RegQueryValueExA(HKEY key, const char* valueName, uint32_t* reserved, uint32_t* type,
                          uint8_t* data, uint32_t* dataSize) {
-  auto directory = DirectoryOf(key);
-  if (!directory) return ERROR_INVALID_HANDLE;
+  auto directories = DirectoriesOf(key);
+  if (!directories) return ERROR_INVALID_HANDLE;
   if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
-  auto file = detail::ValueFile(*directory, valueName == nullptr ? "" : valueName);
+  auto file = detail::FirstValueFile(*directories, valueName == nullptr ? "" : valueName);
   if (!file) return ERROR_FILE_NOT_FOUND;
   std::ifstream in(*file, std::ios::binary);
   if (!in) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;

@@ -8,7 +8,8 @@
 
 // A registry kept in a directory tree: a key is a directory, a value a file
 // named by the value's name ("@" for the default value) holding its text.
-// Key names match without regard to letter case, component by component.
+// Key names match without regard to letter case, component by component;
+// where several directories match a name, each of them is tried.
 // The root is the RegistryDirectory setting, read at every call. Safe to use
 // from several threads.
 namespace zelvik::registry {
@@ -52,14 +53,20 @@ std::filesystem::path RootDirectory();
 // The write side that registration needs. Paths are relative to a predefined
 // key; a path component that is empty, "." or "..", or holds "/", is refused
 // (errc::InvalidArgument) so that nothing is written outside the root.
-// Existing keys are reused whatever their letter case.
+// Existing keys are reused whatever their letter case. Keys are made 0755
+// and values 0644, whatever the umask.
 void CreateKey(HKEY root, std::string_view path);
 // An empty value name is the default value.
 void SetValue(HKEY root, std::string_view path, std::string_view valueName, std::string_view text);
 std::optional<std::string> GetValue(HKEY root, std::string_view path,
                                     std::string_view valueName = {});
 bool KeyExists(HKEY root, std::string_view path);
-// Removes a key with everything below it; a missing key is no failure.
+// The file that holds a value: in the first spelling of the key that holds
+// it; nothing when none does.
+std::optional<std::filesystem::path> ValueFilePath(HKEY root, std::string_view path,
+                                                   std::string_view valueName = {});
+// Removes a key, in every spelling, with everything below it; a missing key
+// is no failure.
 void DeleteKeyTree(HKEY root, std::string_view path);
 // Removes a key's default value or named value if present.
 void DeleteValue(HKEY root, std::string_view path, std::string_view valueName);

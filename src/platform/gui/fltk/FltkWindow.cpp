@@ -5,13 +5,17 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Hold_Browser.H>
+#include <FL/fl_draw.H>
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "platform/gui/Form.h"
 #include "platform/gui/fltk/FltkBackend.h"
 #include "platform/gui/fltk/Labels.h"
+#include "platform/gui/fltk/LineBreaks.h"
 #include "platform/gui/fltk/XConnection.h"
 
 namespace zelvik::gui::fltk {
@@ -48,6 +52,44 @@ class FormButton : public Fl_Button {
   std::string name_;
 };
 
+// A form's label. FLTK breaks a label's lines only at blanks, so Chinese
+// text, which has none, would run past the edge on one line; this one
+// breaks them as the forms' own platform does.
+class WrappingLabel : public Fl_Box {
+ public:
+  explicit WrappingLabel(const Rect& area) : Fl_Box(area.left, area.top, area.width, area.height) {
+    box(FL_FLAT_BOX);
+  }
+
+  void SetText(std::string text) {
+    text_ = std::move(text);
+    redraw();
+  }
+
+ protected:
+  void draw() override {
+    draw_box();
+    // Where FLTK puts a label aligned to the left inside its box.
+    int left = x() + Fl::box_dx(box());
+    int width = w() - Fl::box_dw(box());
+    if (width > 11) {
+      left += 3;
+      width -= 6;
+    }
+    fl_font(labelfont(), labelsize());
+    fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+    const std::string lines = BrokenIntoLines(text_, width, [](std::string_view piece) {
+      return fl_width(piece.data(), static_cast<int>(piece.size()));
+    });
+    // No symbols: an "@" in a caption is a letter.
+    fl_draw(lines.c_str(), left, y() + Fl::box_dy(box()), width, h() - Fl::box_dh(box()),
+            FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_CLIP, nullptr, 0);
+  }
+
+ private:
+  std::string text_;
+};
+
 // The font of controls that store none is the form's, which its caption
 // manager holds.
 std::optional<Font> FormFont(const FormLayout& layout) {
@@ -75,9 +117,9 @@ FltkWindow::FltkWindow(FltkBackend& backend, Form& form) : backend_(backend), fo
     const std::optional<Font>& font = control.font ? control.font : formFont;
     Fl_Widget* widget = nullptr;
     if (control.className == kLabel) {
-      widget = new Fl_Box(area.left, area.top, area.width, area.height);
-      widget->box(FL_FLAT_BOX);
-      widget->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+      auto* label = new WrappingLabel(area);
+      label->SetText(control.caption);
+      widget = label;
     } else if (control.className == kCommandButton) {
       widget = new FormButton(area, form, control.name);
     } else if (control.className == kListBox) {
@@ -91,7 +133,9 @@ FltkWindow::FltkWindow(FltkBackend& backend, Form& form) : backend_(backend), fo
     if (widget != nullptr) {
       widget->labelfont(fonts.Face(font));
       widget->labelsize(fonts.Size(font));
-      if (control.className != kListBox) widget->copy_label(LiteralLabel(control.caption).c_str());
+      if (control.className == kCommandButton) {
+        widget->copy_label(LiteralLabel(control.caption).c_str());
+      }
     }
     widgets_.push_back(widget);
   }
@@ -106,6 +150,7 @@ FltkWindow::~FltkWindow() {
 void FltkWindow::Show() {
   const bool first = !window_->shown();
   window_->show();
+  SetTitleText(*window_);
   backend_.Shown(*this);
   if (first) {
     DrawOnceMapped(*window_);
@@ -117,6 +162,9 @@ void FltkWindow::Show() {
 void FltkWindow::SetCaption(size_t control, const std::string& caption) {
   if (form_.Layout().controls.at(control).className == kFormCaption) {
     window_->copy_label(caption.c_str());
+    if (window_->shown()) SetTitleText(*window_);
+  } else if (auto* label = dynamic_cast<WrappingLabel*>(widgets_.at(control))) {
+    label->SetText(caption);
   } else if (Fl_Widget* widget = widgets_.at(control)) {
     widget->copy_label(LiteralLabel(caption).c_str());
     widget->redraw();

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <chrono>
@@ -76,6 +77,25 @@ void DrawOnceMapped(Fl_Window& window) {
   }
   Fl::flush();
   XSync(fl_display, False);
+}
+
+void SetTitleText(Fl_Window& window) {
+  const Window xid = fl_xid(&window);
+  if (xid == None || window.label() == nullptr) return;
+  char* texts[] = {const_cast<char*>(window.label())};
+  XTextProperty title{};
+  // Compound text holds Chinese and is what every manager reads; a
+  // character it cannot hold makes the conversion report it.
+  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) != Success) {
+    if (title.value != nullptr) XFree(title.value);
+    title = {};
+    if (Xutf8TextListToTextProperty(fl_display, texts, 1, XUTF8StringStyle, &title) != Success) {
+      return;
+    }
+  }
+  XSetWMName(fl_display, xid, &title);
+  XSetWMIconName(fl_display, xid, &title);
+  XFree(title.value);
 }
 
 }  // namespace zelvik::gui::fltk

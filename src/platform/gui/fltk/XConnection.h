@@ -4,8 +4,9 @@
 
 class Fl_Window;
 
-// The module's only contact with Xlib: opening the display, and drawing
-// while the host's thread runs a check instead of an event loop.
+// The module's only contact with Xlib: opening the display, drawing while
+// the host's thread runs a check instead of an event loop, and the windows'
+// titles.
 namespace zelvik::gui::fltk {
 
 // Opens the display that DISPLAY names and gives it to FLTK, which would
@@ -21,5 +22,11 @@ void DrawPending();
 // drawn only once it is mapped, which a window manager may do a moment
 // later; the wait for that is bounded.
 void DrawOnceMapped(Fl_Window& window);
+
+// Gives a shown window's title to window managers as the text it is. FLTK
+// stores the UTF-8 bytes of WM_NAME typed as STRING, which is Latin-1, so
+// that a manager reading only WM_NAME shows Chinese garbled; this types
+// them as compound text (or UTF8_STRING where that cannot hold them).
+void SetTitleText(Fl_Window& window);
 
 }  // namespace zelvik::gui::fltk
