@@ -1,4 +1,4 @@
-#include "tools/zelvik/DescribeOutput.h"
+#include "tools/zelvik/describe/DescribeOutput.h"
 
 #include <nlohmann/json.hpp>
 

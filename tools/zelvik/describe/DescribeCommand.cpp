@@ -6,10 +6,10 @@
 
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Credentials.h"
-#include "tools/zelvik/DescribeOutput.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/WholeFile.h"
+#include "tools/zelvik/describe/DescribeOutput.h"
 #include "zelvik/Describe.h"
 
 namespace zelvik::tool {
