@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ado/ColumnInfo.h"
@@ -33,6 +34,9 @@ class SqliteSource {
 
   SqliteFile file_;
   std::set<std::string> views_;  // the file's views, lower case
+  // Statements, texts emptied and parameters' kinds appended, whose criteria
+  // compare no column that holds no text with a text.
+  std::unordered_set<std::string> criteriaTyped_;
   jet::KnownNames names_;
   bool namesRead_ = false;
   std::vector<std::shared_ptr<const jet::TableDescription>> schemaTables_;
