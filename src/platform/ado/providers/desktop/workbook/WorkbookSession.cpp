@@ -1,7 +1,5 @@
 #include "platform/ado/providers/desktop/workbook/WorkbookSession.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "platform/ado/providers/desktop/workbook/WorkbookBuilder.h"
 #include "platform/ado/providers/desktop/workbook/biff/BiffReader.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/XlsxReader.h"
+#include "platform/file/FileIdentity.h"
 #include "platform/text/LetterCase.h"
 #include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
@@ -78,37 +77,21 @@ std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path,
   return model;
 }
 
-// What tells one version of a file from another.
-struct FileIdentity {
-  std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modifiedNs = 0;
-
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{path, status.st_dev, status.st_ino, status.st_size,
-                      int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
-}
-
 // A check opens the same workbook twice in a row (the connection test, then
 // the sheet checks): the last model read on this thread is kept and serves
 // the next connection to the same, unchanged file instead of a second parse.
 std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path,
                                                  progress::ProgressSink& progress) {
-  thread_local std::optional<FileIdentity> lastIdentity;
+  thread_local std::string lastPath;
+  thread_local std::optional<file::FileIdentity> lastIdentity;
   thread_local std::shared_ptr<const WorkbookModel> lastModel;
-  const std::optional<FileIdentity> identity = IdentityOf(path);
-  if (identity && lastModel && lastIdentity == identity) return lastModel;
+  const std::optional<file::FileIdentity> identity = file::IdentityOf(path);
+  if (identity && lastModel && lastPath == path && lastIdentity == identity) return lastModel;
   lastModel.reset();  // before the next read, so that two models never coexist
   lastIdentity.reset();
   std::shared_ptr<const WorkbookModel> model = ReadModel(path, progress);
-  if (identity && IdentityOf(path) == identity) {
+  if (identity && file::IdentityOf(path) == identity) {
+    lastPath = path;
     lastIdentity = identity;
     lastModel = model;
   }
