@@ -7,7 +7,11 @@
 namespace zelvik::hostkit {
 
 Configuration ReadConfiguration(bool withTables) {
-  Configuration configuration{sysdir::SystemDirectory() + "/ETLConfig.xml", std::nullopt};
+  return ReadConfigurationFile(sysdir::SystemDirectory() + "/ETLConfig.xml", withTables);
+}
+
+Configuration ReadConfigurationFile(const std::string& path, bool withTables) {
+  Configuration configuration{path, std::nullopt};
   if (!withTables) return configuration;
   try {
     auto document = MakeRef<xml::Document>();

@@ -24,5 +24,7 @@ struct Configuration {
 // The tables only `withTables`: reading them parses the file once more than
 // the check does.
 Configuration ReadConfiguration(bool withTables);
+// The same for a configuration file anywhere.
+Configuration ReadConfigurationFile(const std::string& path, bool withTables);
 
 }  // namespace zelvik::hostkit

@@ -5,7 +5,7 @@
 
 #include "ado/SqliteFixture.h"
 #include "platform/ado/Connection.h"
-#include "platform/ado/providers/desktop/SourceStatementLimits.h"
+#include "platform/ado/sqlite/SourceStatementLimits.h"
 #include "support/ErrorOf.h"
 #include "support/ScopedSetting.h"
 #include "support/TempDir.h"
@@ -77,12 +77,12 @@ TEST(SourceStatementLimitsTest, TheLargerOfTheCommandTimeOutAndTheFilesRuleUnles
   };
   for (const Case& c : cases) {
     test::ScopedSetting time(Setting::StatementTimeLimit, c.setting);
-    EXPECT_EQ(SourceStatementLimits(c.commandTimeout, c.fileBytes).time, c.time)
+    EXPECT_EQ(sqlite::SourceStatementLimits(c.commandTimeout, c.fileBytes).time, c.time)
         << c.commandTimeout << " s, " << c.fileBytes << " bytes, setting '" << c.setting << "'";
   }
-  EXPECT_EQ(SourceStatementLimits(30, 0).memoryBytes, int64_t{1024} << 20);
+  EXPECT_EQ(sqlite::SourceStatementLimits(30, 0).memoryBytes, int64_t{1024} << 20);
   test::ScopedSetting memory(Setting::StatementMemoryLimit, "64");
-  EXPECT_EQ(SourceStatementLimits(30, 0).memoryBytes, int64_t{64} << 20);
+  EXPECT_EQ(sqlite::SourceStatementLimits(30, 0).memoryBytes, int64_t{64} << 20);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ constexpr OptionSpec kOptions[] = {
 constexpr const char* kCheckHelp =
     "usage: zelvik check (--result RCONN | --result-file FILE) (--source SOURCECONN |\n"
     "                    --source-file FILE) --type N [--lang ID] [--system-dir DIR]\n"
-    "                    [--registry-dir DIR] [--show] [--format text|json|junit]\n"
+    "                    [--registry-dir DIR] [--show] [--format text|json|junit|html]\n"
     "                    [--quiet | --verbose]\n"
     "Checks one source against ETLConfig.xml in the system directory, stores the\n"
     "error records in Zelvik_ErrInfo of the result database and prints the rows\n"
@@ -53,7 +53,7 @@ constexpr const char* kCheckHelp =
     "  --system-dir DIR      where ETLConfig.xml is (ZELVIK_SYSTEM_DIR, /etc/zelvik)\n"
     "  --registry-dir DIR    the registry (ZELVIK_REGISTRY_DIR, /var/lib/zelvik/registry)\n"
     "  --show                shows the windows and waits until they are closed\n"
-    "  --format FORMAT       text (the default), json or junit\n"
+    "  --format FORMAT       text (the default), json, junit or html\n"
     "  -q, --quiet           no progress line and no warnings on standard error\n"
     "  -v, --verbose         what is opened, which provider, how long each step took\n"
     "Exit status: 0 the source matches, 1 it differs from its configuration, 3 the\n"
@@ -73,7 +73,7 @@ int RunCheck(Arguments args) {
   const std::string source =
       ConnectionOption(options, "source", "ZELVIK_SOURCE", std::cerr, kCommand);
   const int16_t type = SourceTypeOption(options.Required("type"));
-  const std::string format = options.OneOf("format", {"text", "json", "junit"});
+  const std::string format = options.OneOf("format", {"text", "json", "junit", "html"});
   if (options.Has("quiet") && options.Has("verbose")) {
     throw UsageError("--quiet and --verbose exclude each other");
   }
@@ -136,8 +136,9 @@ int RunCheck(Arguments args) {
     report.notStored = outcome.notStored;
     report.rowsReadBack = outcome.readBack.rows;
   }
+  report.exitStatus = static_cast<int>(outcome.status);
   PrintReport(std::cout, format, report);
-  return static_cast<int>(outcome.status);
+  return report.exitStatus;
 }
 
 }  // namespace zelvik::tool

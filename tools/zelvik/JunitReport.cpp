@@ -129,25 +129,20 @@ const ErrorRecord* NotCheckedBecause(const TestCase& testCase, const Report& rep
   return nullptr;
 }
 
-struct Counts {
-  size_t tests = 0;
-  size_t failures = 0;
-  size_t errors = 0;
-  size_t skipped = 0;
-};
-
-void PrintSuite(std::ostream& out, const std::string& name, const Counts& count, double seconds,
-                const std::string& properties, const std::string& cases) {
+std::string CountsText(const JunitSuite& suite) {
   char time[32];
-  std::snprintf(time, sizeof time, "%.3f", seconds);
-  const std::string counts = " tests=\"" + std::to_string(count.tests) + "\" failures=\"" +
-                             std::to_string(count.failures) + "\" errors=\"" +
-                             std::to_string(count.errors) + "\" skipped=\"" +
-                             std::to_string(count.skipped) + "\" time=\"" + time + "\"";
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<testsuites name=\"zelvik\"" << counts << ">\n"
-      << "  <testsuite name=\"" << Xml(name) << "\"" << counts << ">\n"
-      << properties << cases << "  </testsuite>\n</testsuites>\n";
+  std::snprintf(time, sizeof time, "%.3f", suite.seconds);
+  return " tests=\"" + std::to_string(suite.tests) + "\" failures=\"" +
+         std::to_string(suite.failures) + "\" errors=\"" + std::to_string(suite.errors) +
+         "\" skipped=\"" + std::to_string(suite.skipped) + "\" time=\"" + time + "\"";
+}
+
+// `count` with its test suite element, whose cases and properties are given.
+JunitSuite MakeSuite(const std::string& name, JunitSuite count, const std::string& properties,
+                     const std::string& cases) {
+  count.xml = "  <testsuite name=\"" + Xml(name) + "\"" + CountsText(count) + ">\n" + properties +
+              cases + "  </testsuite>\n";
+  return count;
 }
 
 std::string Property(const std::string& name, const std::string& value) {
@@ -156,8 +151,9 @@ std::string Property(const std::string& name, const std::string& value) {
 
 }  // namespace
 
-void PrintJunit(std::ostream& out, const Report& report) {
-  Counts count;
+JunitSuite JunitSuiteOf(const Report& report, const std::string& name) {
+  JunitSuite count;
+  count.seconds = report.seconds;
   std::string cases;
   const std::vector<TestCase> testCases = CasesOf(report);
   for (const TestCase& testCase : testCases) {
@@ -205,17 +201,46 @@ void PrintJunit(std::ostream& out, const Report& report) {
                            Property("configuration", report.configuration.path);
   if (!report.result.empty()) properties += Property("result", report.result);
   properties += Property("verdict", report.verdict ? "True" : "False") + "    </properties>\n";
-  PrintSuite(out, "zelvik " + report.command + " " + report.source, count, report.seconds,
-             properties, cases);
+  return MakeSuite(name, count, properties, cases);
+}
+
+JunitSuite JunitErrorSuite(const std::string& name, const std::string& caseName,
+                           const std::string& type, const std::string& message,
+                           const std::string& detail) {
+  const std::string cases = "    <testcase classname=\"" + Xml(caseName) + "\" name=\"" +
+                            Xml(caseName) + "\">\n      <error type=\"" + Xml(type) +
+                            "\" message=\"" + Xml(message) + "\">" + Xml(detail) +
+                            "</error>\n    </testcase>\n";
+  JunitSuite count;
+  count.tests = 1;
+  count.errors = 1;
+  return MakeSuite(name, count, "", cases);
+}
+
+void PrintJunitSuites(std::ostream& out, const std::vector<JunitSuite>& suites) {
+  JunitSuite total;
+  for (const JunitSuite& suite : suites) {
+    total.tests += suite.tests;
+    total.failures += suite.failures;
+    total.errors += suite.errors;
+    total.skipped += suite.skipped;
+    total.seconds += suite.seconds;
+  }
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<testsuites name=\"zelvik\"" << CountsText(total) << ">\n";
+  for (const JunitSuite& suite : suites) out << suite.xml;
+  out << "</testsuites>\n";
+}
+
+void PrintJunit(std::ostream& out, const Report& report) {
+  PrintJunitSuites(out, {JunitSuiteOf(report, "zelvik " + report.command + " " + report.source)});
 }
 
 void PrintJunitError(std::ostream& out, const std::string& command, const Error& error,
                      const std::string& detail) {
-  const std::string cases = "    <testcase classname=\"" + command + "\" name=\"" + command +
-                            "\">\n      <error type=\"" + std::to_string(error.Number()) +
-                            "\" message=\"" + Xml(error.Description()) + "\">" + Xml(detail) +
-                            "</error>\n    </testcase>\n";
-  PrintSuite(out, "zelvik " + command, {1, 0, 1, 0}, 0, "", cases);
+  PrintJunitSuites(out,
+                   {JunitErrorSuite("zelvik " + command, command, std::to_string(error.Number()),
+                                    error.Description(), detail)});
 }
 
 }  // namespace zelvik::tool

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/zelvik/Command.h"
+#include "tools/zelvik/report/RunDocument.h"
 #include "zelvik/Version.h"
 
 namespace zelvik::tool {
@@ -102,7 +103,7 @@ void PrintText(std::ostream& out, const Report& report) {
   out << "verdict: " << (report.verdict ? "True" : "False") << "\n";
 }
 
-void PrintJson(std::ostream& out, const Report& report) {
+Json ReportJson(const Report& report) {
   Json json = Json::object();
   json["version"] = Version();
   json["verdict"] = report.verdict;
@@ -124,15 +125,21 @@ void PrintJson(std::ostream& out, const Report& report) {
       json["rowsReadBack"] = std::move(rows);
     }
   }
-  Write(out, json);
+  return json;
 }
 
-void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail) {
+void PrintJson(std::ostream& out, const Report& report) { Write(out, ReportJson(report)); }
+
+Json FailureJson(const Error& error, const std::string& detail) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(error.Number()));
   Json failure = {{"number", error.Number()}, {"hex", hex}, {"description", error.Description()}};
   if (!detail.empty()) failure["detail"] = detail;
-  Write(out, {{"version", Version()}, {"verdict", nullptr}, {"error", failure}});
+  return {{"version", Version()}, {"verdict", nullptr}, {"error", failure}};
+}
+
+void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail) {
+  Write(out, FailureJson(error, detail));
 }
 
 void PrintReport(std::ostream& out, const std::string& format, const Report& report) {
@@ -140,19 +147,24 @@ void PrintReport(std::ostream& out, const std::string& format, const Report& rep
     PrintJson(out, report);
   } else if (format == "junit") {
     PrintJunit(out, report);
+  } else if (format == "html") {
+    PrintRun(out, format, SingleCheckDocument(CheckEntryOf(report, report.exitStatus)));
   } else {
     PrintText(out, report);
   }
 }
 
 bool CountsConfiguredTables(const std::string& format) {
-  return format == "json" || format == "junit";
+  return format == "json" || format == "junit" || format == "html";
 }
 
 void PrintFailure(std::ostream& out, const std::string& format, const std::string& command,
                   const Error& error, const std::string& detail) {
   if (format == "json") PrintJsonError(out, error, detail);
   if (format == "junit") PrintJunitError(out, command, error, detail);
+  if (format == "html") {
+    PrintRun(out, format, SingleCheckDocument(FailedCheckEntry(command, error, detail)));
+  }
 }
 
 int16_t SourceTypeOption(const std::string& text) {

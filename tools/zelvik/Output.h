@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct Report {
   // the rows read back instead; both empty when the rows are the records.
   std::string notStored;
   std::vector<ErrorRecord> rowsReadBack;
+  int exitStatus = 0;  // what the command ends with, which the html report shows
 };
 
 // For a terminal: control characters (an ESC in a table name) as JSON
@@ -54,6 +56,9 @@ void PrintJson(std::ostream& out, const Report& report);
 // {"version": ..., "verdict": null, "error": {"number": ..., "hex": "0x800A0E78",
 // "description": ..., "detail": ...}}; the detail only when there is one.
 void PrintJsonError(std::ostream& out, const Error& error, const std::string& detail);
+// The documents that PrintJson and PrintJsonError print.
+nlohmann::ordered_json ReportJson(const Report& report);
+nlohmann::ordered_json FailureJson(const Error& error, const std::string& detail);
 // A JUnit report: one test suite for the run, one test case per configured
 // table or sheet and per configured column, a failure for each "T" and "C"
 // record and an error for each other record, carrying its text and detail.
@@ -61,7 +66,23 @@ void PrintJunit(std::ostream& out, const Report& report);
 void PrintJunitError(std::ostream& out, const std::string& command, const Error& error,
                      const std::string& detail);
 
-// The report in `format` ("text", "json" or "junit"), and a failure that
+// One test suite of a JUnit report, so that a run puts one per check in it.
+struct JunitSuite {
+  std::string xml;
+  size_t tests = 0;
+  size_t failures = 0;
+  size_t errors = 0;
+  size_t skipped = 0;
+  double seconds = 0;
+};
+JunitSuite JunitSuiteOf(const Report& report, const std::string& name);
+// A suite of one case that ended in an error.
+JunitSuite JunitErrorSuite(const std::string& name, const std::string& caseName,
+                           const std::string& type, const std::string& message,
+                           const std::string& detail);
+void PrintJunitSuites(std::ostream& out, const std::vector<JunitSuite>& suites);
+
+// The report in `format` ("text", "json", "junit" or "html"), and a failure that
 // ended the check as that format shows one (text shows none: it goes to
 // standard error).
 void PrintReport(std::ostream& out, const std::string& format, const Report& report);
@@ -69,7 +90,8 @@ void PrintFailure(std::ostream& out, const std::string& format, const std::strin
                   const Error& error, const std::string& detail);
 
 // Whether the report in `format` counts the configured tables and columns
-// (the JSON summary, the JUnit cases); the text report does not.
+// (the JSON summary, the JUnit cases, the html configuration); the text
+// report does not.
 bool CountsConfiguredTables(const std::string& format);
 
 // The type as the decimal text of a 16-bit integer, or a UsageError.

@@ -20,6 +20,8 @@ size_t ColumnsOf(uint32_t code) {
   return wide ? 2 : 1;
 }
 
+}  // namespace
+
 std::string CutToColumns(const std::string& text, size_t columns) {
   size_t used = 0;
   size_t i = 0;
@@ -43,8 +45,6 @@ size_t TerminalColumns() {
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col - 1;
   return 79;
 }
-
-}  // namespace
 
 std::string ProgressText(const Progress& step, const Progress& item, size_t columns) {
   const bool read = step.total > 0 || step.done > 0;

@@ -34,4 +34,10 @@ class ProgressLine {
 // reader reports goes on the line of the item being checked.
 std::string ProgressText(const Progress& step, const Progress& item, size_t columns);
 
+// The text cut to `columns` terminal columns (a wide character takes two),
+// and before any control character.
+std::string CutToColumns(const std::string& text, size_t columns);
+// The columns the line on standard error may fill.
+size_t TerminalColumns();
+
 }  // namespace zelvik::tool

@@ -26,7 +26,7 @@ constexpr OptionSpec kOptions[] = {
 constexpr const char* kValidateHelp =
     "usage: zelvik validate (--source SOURCECONN | --source-file FILE) --type N\n"
     "                       [--lang ID] [--system-dir DIR] [--registry-dir DIR]\n"
-    "                       [--format text|json|xml|junit] [--quiet | --verbose]\n"
+    "                       [--format text|json|xml|junit|html] [--quiet | --verbose]\n"
     "Checks one source against ETLConfig.xml in the system directory and prints the\n"
     "error records, without the provider probe and without a result database.\n"
     "  --source SOURCECONN   the source description, e.g. \"Source;Data Source=/data/a.mdb\";\n"
@@ -37,7 +37,8 @@ constexpr const char* kValidateHelp =
     "                        catalogue ID.txt is installed (en-US), the texts as well\n"
     "  --system-dir DIR      where ETLConfig.xml is (ZELVIK_SYSTEM_DIR, /etc/zelvik)\n"
     "  --registry-dir DIR    the registry (ZELVIK_REGISTRY_DIR, /var/lib/zelvik/registry)\n"
-    "  --format FORMAT       text (the default), json, xml (the result document) or junit\n"
+    "  --format FORMAT       text (the default), json, xml (the result document), junit\n"
+    "                        or html\n"
     "  -q, --quiet           no progress line and no warnings on standard error\n"
     "  -v, --verbose         what is opened, which provider, how long each step took\n"
     "Exit status: 0 the source matches, 1 it differs from its configuration, 3 the\n"
@@ -55,7 +56,7 @@ int RunValidate(Arguments args) {
   const std::string source =
       ConnectionOption(options, "source", "ZELVIK_SOURCE", std::cerr, kCommand);
   const int16_t type = SourceTypeOption(options.Required("type"));
-  const std::string format = options.OneOf("format", {"text", "json", "xml", "junit"});
+  const std::string format = options.OneOf("format", {"text", "json", "xml", "junit", "html"});
   if (options.Has("quiet") && options.Has("verbose")) {
     throw UsageError("--quiet and --verbose exclude each other");
   }
@@ -89,12 +90,13 @@ int RunValidate(Arguments args) {
     log.Finish();
     report.seconds = log.Seconds();
     report.records = document.Records();
+    report.exitStatus = ExitStatusOf(report.verdict, report.records);
     if (format == "xml") {
       std::cout << document.Xml();
     } else {
       PrintReport(std::cout, format, report);
     }
-    return ExitStatusOf(report.verdict, report.records);
+    return report.exitStatus;
   } catch (const Error& error) {
     progress.Clear();
     std::cerr << kCommand << ": " << TerminalText(error.what()) << "\n";

@@ -15,9 +15,12 @@
 namespace zelvik::tool {
 
 // A subcommand is a function in its own file tools/zelvik/<Name>Command.cpp
-// (the build picks the file up): declare it here and add its row to the table.
+// or in a folder below (the build picks the file up): declare it here and
+// add its row to the table.
 int RunCheck(Arguments args);
 int RunRegister(Arguments args);
+int RunReport(Arguments args);
+int RunRun(Arguments args);
 int RunUnregister(Arguments args);
 int RunValidate(Arguments args);
 
@@ -33,13 +36,18 @@ constexpr Subcommand kSubcommands[] = {
     {"check",
      "check (--result RCONN | --result-file FILE) (--source SOURCECONN | --source-file FILE)\n"
      "               --type N [--lang ID] [--system-dir DIR] [--registry-dir DIR] [--show]\n"
-     "               [--format text|json|junit] [--quiet | --verbose]",
+     "               [--format text|json|junit|html] [--quiet | --verbose]",
      &RunCheck},
     {"validate",
      "validate (--source SOURCECONN | --source-file FILE) --type N [--lang ID]\n"
      "                  [--system-dir DIR] [--registry-dir DIR]\n"
-     "                  [--format text|json|xml|junit] [--quiet | --verbose]",
+     "                  [--format text|json|xml|junit|html] [--quiet | --verbose]",
      &RunValidate},
+    {"run",
+     "run RUNFILE.yaml [--jobs N] [--shard I/N] [--only NAME,...]\n"
+     "             [--format text|json|junit|html] [--output FILE] [--quiet]",
+     &RunRun},
+    {"report", "report RESULT.json... [--format text|json|junit|html] [--output FILE]", &RunReport},
     {"register", "register [--registry-dir DIR] [--quiet]", &RunRegister},
     {"unregister", "unregister [--registry-dir DIR] [--quiet]", &RunUnregister},
 };

@@ -5,7 +5,7 @@
 
 #include "platform/ado/jet_engine/JetDatabase.h"
 #include "platform/ado/jet_engine/JetSchema.h"
-#include "platform/ado/providers/desktop/SourceStatementLimits.h"
+#include "platform/ado/sqlite/SourceStatementLimits.h"
 #include "platform/ado/providers/desktop/sqlite_file/CriteriaTypeCheck.h"
 #include "platform/ado/providers/desktop/sqlite_file/SqliteFileTable.h"
 #include "platform/ado/providers/desktop/sqlite_file/TextComparison.h"

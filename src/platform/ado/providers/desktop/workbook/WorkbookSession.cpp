@@ -12,13 +12,13 @@
 
 #include "platform/ado/jet_engine/JetDatabase.h"
 #include "platform/ado/jet_engine/JetSchema.h"
-#include "platform/ado/providers/desktop/SourceStatementLimits.h"
 #include "platform/ado/providers/desktop/workbook/SheetReadProgress.h"
 #include "platform/ado/providers/desktop/workbook/SheetTable.h"
 #include "platform/ado/providers/desktop/workbook/TableNames.h"
 #include "platform/ado/providers/desktop/workbook/WorkbookBuilder.h"
 #include "platform/ado/providers/desktop/workbook/biff/BiffReader.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/XlsxReader.h"
+#include "platform/ado/sqlite/SourceStatementLimits.h"
 #include "platform/text/LetterCase.h"
 #include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
@@ -145,7 +145,7 @@ class WorkbookSession : public ProviderSession {
   }
 
   void SetCommandTimeout(int32_t seconds) override {
-    database_.SetStatementLimits(SourceStatementLimits(seconds, fileBytes_));
+    database_.SetStatementLimits(sqlite::SourceStatementLimits(seconds, fileBytes_));
   }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {

@@ -1,4 +1,4 @@
-#include "platform/ado/providers/desktop/SourceStatementLimits.h"
+#include "platform/ado/sqlite/SourceStatementLimits.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "zelvik/Settings.h"
 
-namespace zelvik::ado {
+namespace zelvik::ado::sqlite {
 namespace {
 
 constexpr int64_t kMegabyte = int64_t{1} << 20;
@@ -24,8 +24,8 @@ std::optional<double> Configured(Setting setting) {
 
 }  // namespace
 
-sqlite::StatementLimits SourceStatementLimits(int32_t commandTimeoutSeconds, int64_t fileBytes) {
-  sqlite::StatementLimits limits;
+StatementLimits SourceStatementLimits(int32_t commandTimeoutSeconds, int64_t fileBytes) {
+  StatementLimits limits;
   if (const std::optional<double> seconds = Configured(Setting::StatementTimeLimit)) {
     limits.time = std::chrono::milliseconds(static_cast<int64_t>(*seconds * 1000));
   } else {
@@ -38,4 +38,4 @@ sqlite::StatementLimits SourceStatementLimits(int32_t commandTimeoutSeconds, int
   return limits;
 }
 
-}  // namespace zelvik::ado
+}  // namespace zelvik::ado::sqlite

@@ -4,7 +4,7 @@
 
 #include "platform/ado/sqlite/StatementLimits.h"
 
-namespace zelvik::ado {
+namespace zelvik::ado::sqlite {
 
 // The limits of a statement on a source file of `fileBytes`. Time: the
 // StatementTimeLimit setting's seconds when given, else the larger of the
@@ -12,6 +12,6 @@ namespace zelvik::ado {
 // honest source is not cut short. Memory: the StatementMemoryLimit
 // setting's MB when given, else 1024 MB, far above what the checks'
 // statements take on any honest source.
-sqlite::StatementLimits SourceStatementLimits(int32_t commandTimeoutSeconds, int64_t fileBytes);
+StatementLimits SourceStatementLimits(int32_t commandTimeoutSeconds, int64_t fileBytes);
 
-}  // namespace zelvik::ado
+}  // namespace zelvik::ado::sqlite

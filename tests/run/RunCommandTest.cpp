@@ -1,0 +1,201 @@
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
+#include <thread>
+
+#include "RunFixture.h"
+#include "support/ReadFile.h"
+#include "support/SqliteFile.h"
+
+namespace zelvik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The process whose command line holds every marker, once it runs.
+pid_t WaitForProcessWith(const std::vector<std::string>& markers) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      const std::string line((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      if (std::ranges::all_of(markers, [&](const std::string& marker) {
+            return line.find(marker) != std::string::npos;
+          })) {
+        return std::stoi(name);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+Json ChecksByName(const Json& document) {
+  Json byName = Json::object();
+  for (const Json& check : document["checks"]) byName[check["name"].get<std::string>()] = check;
+  return byName;
+}
+
+// Times differ from run to run; the rest of a run's document does not.
+Json WithoutTimes(Json document) {
+  for (Json& check : document["checks"]) {
+    check.erase("seconds");
+    if (check["report"].is_object() && check["report"].contains("summary")) {
+      check["report"]["summary"].erase("seconds");
+    }
+  }
+  return document;
+}
+
+using RunCommandTest = RunFixture;
+
+const std::vector<std::string> kOutcomes = {"matches", "differs", "error", "incomplete"};
+
+// A check that crashes (its process ends by a signal) or stalls past its
+// timeout ends as that check's error; every other check gives what the
+// command alone gives, records, stored rows and exit status alike.
+TEST_F(RunCommandTest, EachCheckEndsAsItsCommandAloneWouldAndTheRunTakesTheWorst) {
+  std::vector<RunEntry> entries = Entries();
+  entries.push_back({"crashing", "    type: 0\n    source: \"S;Server=127.0.0.1," +
+                                     std::to_string(stalled_.Port()) +
+                                     ";Database=Sales;User=sa;Password=never-shown\"\n"
+                                     "    config: faulty/ETLConfig.xml\n    timeout: 600\n"});
+  const fs::path file = WriteRunFile(entries);
+  fs::create_directories(dir_ / "tmp");
+  auto running = std::async(std::launch::async, [&] {
+    return RunTool(
+        environment_.CommandPrefix() + "TMPDIR=" + ShellQuoted((dir_ / "tmp").string()) + " ",
+        {"run", file.string(), "--format", "json", "--jobs", "4"}, dir_);
+  });
+  // The crashing check is the file's seventh, in the private folder 6.
+  const pid_t crashing =
+      WaitForProcessWith({(dir_ / "tmp").string() + "/zelvik-run.", "/6/system"});
+  ASSERT_GT(crashing, 0);
+  kill(crashing, SIGSEGV);
+  const ToolRun run = running.get();
+  ASSERT_EQ(run.status, 2) << run.err;
+  const Json document = Json::parse(run.out);
+  const Json checks = ChecksByName(document);
+  ASSERT_EQ(checks.size(), 7u) << run.out;
+
+  for (const std::string name : {"matching", "faulty", "faulty-too", "damaged", "in-workbook"}) {
+    SCOPED_TRACE(name);
+    const ToolRun alone = Alone(name);
+    const Json& check = checks[name];
+    EXPECT_EQ(check["exit"], alone.status) << check.dump(2);
+    EXPECT_EQ(check["command"], name.starts_with("faulty") ? "check" : "validate");
+    EXPECT_EQ(check["outcome"], kOutcomes[alone.status]);
+    EXPECT_EQ(Comparable(check["report"]), Comparable(Json::parse(alone.out)));
+    if (name.starts_with("faulty")) {
+      EXPECT_EQ(SqliteRows(ResultFile(name), "SELECT * FROM Zelvik_ErrInfo"),
+                SqliteRows(dir_ / "alone.db", "SELECT * FROM Zelvik_ErrInfo"));
+    }
+  }
+  EXPECT_EQ(checks["faulty"]["exit"], 1);
+  EXPECT_EQ(checks["matching"]["exit"], 0);
+  EXPECT_EQ(checks["damaged"]["exit"], 3);
+  EXPECT_EQ(checks["faulty"]["report"]["configuration"], (dir_ / "faulty/ETLConfig.xml").string());
+
+  EXPECT_EQ(checks["stalled"]["exit"], 2);
+  EXPECT_EQ(checks["stalled"]["error"], "timed out after 2 seconds; its process was killed");
+  EXPECT_TRUE(checks["stalled"]["report"].is_null());
+  EXPECT_EQ(checks["crashing"]["exit"], 2);
+  EXPECT_EQ(checks["crashing"]["error"].get<std::string>().rfind(
+                "the check's process ended with signal 11", 0),
+            0u)
+      << checks["crashing"].dump(2);
+
+  const Json& summary = document["summary"];
+  EXPECT_EQ(summary["checks"], 7);
+  EXPECT_EQ(summary["outcomes"]["error"], 2);
+  EXPECT_EQ(summary["outcomes"]["differs"], 2);
+  EXPECT_EQ(summary["exit"], 2);
+  EXPECT_EQ((run.out + run.err).find("never-shown"), std::string::npos);
+  // The private system directories go with the run.
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+}
+
+// Four shards run at once as four processes, as four machines would; their
+// merge is the run unsharded. A merge that lacks a shard is incomplete, one
+// that holds a shard twice is refused.
+TEST_F(RunCommandTest, FourShardsMergeIntoTheUnshardedRun) {
+  const std::string file = WriteRunFile(Entries()).string();
+  const ToolRun whole = Zelvik({"run", file, "--format", "json", "--jobs", "3"});
+  ASSERT_EQ(whole.status, 2) << whole.err;
+
+  std::vector<std::future<ToolRun>> shards;
+  std::vector<std::string> outputs;
+  for (int i = 0; i < 4; ++i) {
+    outputs.push_back((dir_ / ("shard-" + std::to_string(i) + ".json")).string());
+    shards.push_back(std::async(std::launch::async, [this, file, i, output = outputs.back()] {
+      TempDir scratch;
+      return RunTool(environment_.CommandPrefix(),
+                     {"run", file, "--shard", std::to_string(i) + "/4", "--format", "json",
+                      "--output", output},
+                     scratch);
+    }));
+  }
+  std::set<std::string> seen;
+  std::vector<size_t> sizes;
+  for (int i = 0; i < 4; ++i) {
+    const ToolRun shard = shards[i].get();
+    EXPECT_EQ(shard.out, "");
+    const Json document = Json::parse(ReadFile(outputs[i]));
+    EXPECT_EQ(shard.status, document["summary"]["exit"]) << shard.err;
+    EXPECT_EQ(document["shard"], std::to_string(i) + "/4");
+    sizes.push_back(document["checks"].size());
+    for (const Json& check : document["checks"]) {
+      EXPECT_TRUE(seen.insert(check["name"].get<std::string>()).second) << check["name"];
+    }
+  }
+  EXPECT_EQ(sizes, (std::vector<size_t>{2, 2, 1, 1}));
+
+  const ToolRun merged =
+      Zelvik({"report", outputs[0], outputs[1], outputs[2], outputs[3], "--format", "json"});
+  EXPECT_EQ(merged.status, whole.status) << merged.err;
+  EXPECT_EQ(WithoutTimes(Json::parse(merged.out)), WithoutTimes(Json::parse(whole.out)));
+
+  // Shard 1 holds faulty and stalled (the names sorted, every fourth).
+  const ToolRun partial =
+      Zelvik({"report", outputs[0], outputs[2], outputs[3], "--format", "json"});
+  EXPECT_EQ(partial.status, 3);
+  EXPECT_EQ(Json::parse(partial.out)["summary"]["missing"], Json({"faulty", "stalled"}));
+  const ToolRun twice = Zelvik({"report", outputs[0], outputs[0]});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_NE(twice.err.find("is in two of the documents"), std::string::npos) << twice.err;
+
+  const ToolRun junit =
+      Zelvik({"report", outputs[0], outputs[1], outputs[2], outputs[3], "--format", "junit"});
+  size_t suites = 0;
+  for (size_t at = 0; (at = junit.out.find("<testsuite ", at)) != std::string::npos; ++at) ++suites;
+  EXPECT_EQ(suites, 6u) << junit.out;
+  EXPECT_NE(junit.out.find("timed out after 2 seconds"), std::string::npos);
+}
+
+// --only narrows the run to the named checks; an unknown name is bad usage.
+TEST_F(RunCommandTest, OnlyRunsTheNamedChecks) {
+  const std::string file = WriteRunFile(Entries()).string();
+  const ToolRun run = Zelvik({"run", file, "--only", "faulty,matching", "--format", "json"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  const Json document = Json::parse(run.out);
+  EXPECT_EQ(document["planned"], Json({"faulty", "matching"}));
+  EXPECT_EQ(ChecksByName(document).size(), 2u);
+  const ToolRun text = Zelvik({"run", file, "--only", "faulty"});
+  EXPECT_NE(text.out.find("== faulty (check): differs, exit status 1\n[C] Orders.Region: "),
+            std::string::npos)
+      << text.out;
+  const ToolRun unknown = Zelvik({"run", file, "--only", "faulty,nosuch"});
+  EXPECT_EQ(unknown.status, 64);
+  EXPECT_FALSE(fs::exists(ResultFile("faulty-too")));
+}
+
+}  // namespace
+}  // namespace zelvik::test

@@ -1,0 +1,243 @@
+#include "tools/zelvik/run/CheckProcesses.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "zelvik/Error.h"
+
+extern char** environ;
+
+namespace zelvik::tool {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kLongestMessages = size_t{64} * 1024;
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+std::atomic<int> stopSignal{0};
+
+extern "C" void NoteStop(int signal) { stopSignal = signal; }
+
+// Catches SIGINT and SIGTERM for its lifetime, so that the checks, which
+// run in process groups of their own, are killed with the run.
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction action {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &interrupt_);
+    sigaction(SIGTERM, &action, &terminate_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &interrupt_, nullptr);
+    sigaction(SIGTERM, &terminate_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction terminate_ {};
+};
+
+std::string OwnProgram() {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) {
+    throw Error(errc::Fail, "cannot find the zelvik program: " + error.message(), "zelvik");
+  }
+  return self.string();
+}
+
+std::string ReadAll(const fs::path& path, size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(limit, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(limit));
+  text.resize(static_cast<size_t>(in.gcount()));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// The environment with the run's own connection variables replaced.
+std::vector<std::string> ChildEnvironment(const CheckLaunch& launch) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable(*entry);
+    if (variable.starts_with("ZELVIK_SOURCE=") || variable.starts_with("ZELVIK_RESULT=")) continue;
+    variables.emplace_back(variable);
+  }
+  for (const auto& [name, value] : launch.environment) {
+    std::string variable = name;
+    variable += "=";
+    variable += value;
+    variables.push_back(std::move(variable));
+  }
+  return variables;
+}
+
+struct Running {
+  size_t index = 0;
+  Clock::time_point started;
+  Clock::time_point deadline;
+  bool timedOut = false;
+};
+
+pid_t Start(const std::string& program, const CheckLaunch& launch) {
+  std::vector<std::string> words = {program, launch.command};
+  words.insert(words.end(), launch.args.begin(), launch.args.end());
+  std::vector<std::string> variables = ChildEnvironment(launch);
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  envp.reserve(variables.size() + 1);
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
+  const std::string out = (launch.workDir / "out.json").string();
+  const std::string err = (launch.workDir / "err.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A group of its own: a timeout kills the check with any helper it started.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  const int failed =
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) {
+    throw Error(errc::Fail, "cannot start the check " + launch.name + ": " + std::strerror(failed),
+                "zelvik");
+  }
+  return pid;
+}
+
+void Finish(const CheckLaunch& launch, const Running& running, int status, Json& entry) {
+  entry["seconds"] = std::chrono::duration<double>(Clock::now() - running.started).count();
+  Json report = nullptr;
+  try {
+    std::ifstream in(launch.workDir / "out.json");
+    report = Json::parse(in);
+  } catch (const std::exception&) {
+    report = nullptr;
+  }
+  if (report.is_object() && report.contains("configuration")) {
+    // The private system directory is gone after the run; the file it held
+    // a copy of is what the reader looks for.
+    report["configuration"] = entry["config"];
+  }
+  int exit = kExitError;
+  std::string error;
+  if (running.timedOut) {
+    error = "timed out after " + std::to_string(launch.timeoutSeconds) +
+            " seconds; its process was killed";
+  } else if (WIFSIGNALED(status)) {
+    error = "the check's process ended with signal " + std::to_string(WTERMSIG(status)) + " (" +
+            strsignal(WTERMSIG(status)) + ")";
+  } else if (WIFEXITED(status)) {
+    const int code = WEXITSTATUS(status);
+    if (code != kExitTrue && code != kExitDiffers && code != kExitError &&
+        code != kExitIncomplete) {
+      error = "the command ended with exit status " + std::to_string(code);
+    } else if (!report.is_object()) {
+      error = "the command printed no JSON document (exit status " + std::to_string(code) + ")";
+    } else {
+      exit = code;
+    }
+  }
+  if (!error.empty()) {
+    entry["error"] = error;
+    report = nullptr;
+  }
+  entry["exit"] = exit;
+  entry["outcome"] = OutcomeOf(exit);
+  entry["report"] = std::move(report);
+  const std::string messages = ReadAll(launch.workDir / "err.txt", kLongestMessages);
+  if (!messages.empty()) entry["messages"] = messages;
+}
+
+}  // namespace
+
+std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jobs,
+                                    const RunProgress& progress) {
+  const std::string program = OwnProgram();
+  const StopSignals stopSignals;
+  std::vector<Json> entries;
+  entries.reserve(launches.size());
+  for (const CheckLaunch& launch : launches) entries.push_back(launch.entry);
+  std::map<pid_t, Running> running;
+  size_t next = 0;
+  size_t done = 0;
+  auto report = [&] {
+    std::vector<std::string> names;
+    names.reserve(running.size());
+    for (const auto& [pid, check] : running) names.push_back(launches[check.index].name);
+    progress(done, launches.size(), names);
+  };
+  while (done < launches.size()) {
+    if (stopSignal != 0) {
+      for (const auto& [pid, check] : running) kill(-pid, SIGKILL);
+      for (const auto& [pid, check] : running) waitpid(pid, nullptr, 0);
+      throw Error(errc::Fail, std::string("stopped by ") + strsignal(stopSignal), "zelvik");
+    }
+    bool changed = false;
+    while (running.size() < jobs && next < launches.size()) {
+      const Clock::time_point now = Clock::now();
+      const pid_t pid = Start(program, launches[next]);
+      running[pid] = {next, now, now + std::chrono::seconds(launches[next].timeoutSeconds), false};
+      ++next;
+      changed = true;
+    }
+    int status = 0;
+    const pid_t ended = waitpid(-1, &status, WNOHANG);
+    if (ended > 0 && running.contains(ended)) {
+      const Running check = running[ended];
+      running.erase(ended);
+      Finish(launches[check.index], check, status, entries[check.index]);
+      ++done;
+      report();
+      continue;
+    }
+    const Clock::time_point now = Clock::now();
+    for (auto& [pid, check] : running) {
+      if (!check.timedOut && now >= check.deadline) {
+        check.timedOut = true;
+        kill(-pid, SIGKILL);
+      }
+    }
+    if (changed) report();
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return entries;
+}
+
+}  // namespace zelvik::tool
