@@ -11,6 +11,7 @@
 #include "platform/xml/Document.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
+#include "support/SilentPeer.h"
 #include "support/SqliteFile.h"
 
 namespace zelvik::test {
@@ -218,6 +219,28 @@ TEST_F(CommandLineTest, JunitSkipsTheCasesThatWereNotChecked) {
   EXPECT_EQ(suite.GetAttribute("skipped"), "4");
 }
 
+// A core would hold the connection texts: the command allows none, whatever
+// the shell allows.
+TEST_F(CommandLineTest, CommandRunsWithoutCoreDumps) {
+  SilentPeer silent;  // the check waits on it while its limits are read
+  std::string command = "ulimit -c unlimited; " + environment_.CommandPrefix() +
+                        ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
+  const std::vector<std::string> args = {
+      "check",
+      "--result",
+      Result(),
+      "--type",
+      "0",
+      "--quiet",
+      "--source",
+      "S;Server=127.0.0.1," + std::to_string(silent.Port()) + ";Database=D;User=u;Password=p"};
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  const Command run = RunCommand(
+      command + " >/dev/null 2>&1 & sleep 1; grep 'Max core file size' /proc/$!/limits; kill $!");
+  EXPECT_NE(run.out.find("Max core file size        0                    0"), std::string::npos)
+      << run.out;
+}
+
 TEST_F(CommandLineTest, LangReadsAnInstalledCatalogueAndSaysWhenThereIsNone) {
   const fs::path marked = MarkedCatalogueDirectory() / "zh-CN.txt";
   fs::create_directories(dir_ / "messages");
@@ -240,10 +263,19 @@ TEST_F(CommandLineTest, LangReadsAnInstalledCatalogueAndSaysWhenThereIsNone) {
           messages);
   EXPECT_EQ(french.status, 1);
   EXPECT_EQ(gone(french), "<00010>Gone<00011>");
-  EXPECT_NE(french.err.find("no message catalogue " + (dir_ / "messages/fr-FR.txt").string() +
-                            "; the texts stay zh-CN"),
-            std::string::npos)
-      << french.err;
+  const std::string warning =
+      "no message catalogue " + (dir_ / "messages/fr-FR.txt").string() + "; the texts stay zh-CN";
+  EXPECT_NE(french.err.find(warning), std::string::npos) << french.err;
+
+  // The setting alone names it: the same texts, and one warning.
+  const ToolRun setting =
+      Run(Args({"--result", Result(), "--source", Source(), "--format", "json"}),
+          messages + "ZELVIK_LANGUAGE=fr-FR ");
+  EXPECT_EQ(setting.status, 1);
+  EXPECT_EQ(gone(setting), "<00010>Gone<00011>");
+  const size_t first = setting.err.find(warning);
+  EXPECT_NE(first, std::string::npos) << setting.err;
+  EXPECT_EQ(setting.err.find(warning, first + 1), std::string::npos) << setting.err;
 }
 
 TEST_F(CommandLineTest, VerboseSaysWhatIsOpenedAndHowLongEachStepTook) {
