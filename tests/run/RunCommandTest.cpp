@@ -168,6 +168,11 @@ TEST_F(RunCommandTest, FourShardsMergeIntoTheUnshardedRun) {
       Zelvik({"report", outputs[0], outputs[2], outputs[3], "--format", "json"});
   EXPECT_EQ(partial.status, 3);
   EXPECT_EQ(Json::parse(partial.out)["summary"]["missing"], Json({"faulty", "stalled"}));
+  for (const char* broken : {R"({"checks": [{"name": "a"}], "planned": ["a"]})", "[1, 2]", "{"}) {
+    const ToolRun refused = Zelvik({"report", dir_.Write("broken.json", broken).string()});
+    EXPECT_EQ(refused.status, 2) << broken << ": " << refused.err;
+    EXPECT_EQ(refused.out, "") << broken;
+  }
   const ToolRun twice = Zelvik({"report", outputs[0], outputs[0]});
   EXPECT_EQ(twice.status, 2);
   EXPECT_NE(twice.err.find("is in two of the documents"), std::string::npos) << twice.err;
