@@ -202,5 +202,28 @@ TEST_F(RunCommandTest, OnlyRunsTheNamedChecks) {
   EXPECT_FALSE(fs::exists(ResultFile("faulty-too")));
 }
 
+// On a terminal one line tells how far the run has got and which checks
+// run, and is cleared at the end; elsewhere nothing is drawn.
+TEST_F(RunCommandTest, DrawsItsProgressLineOnATerminalOnly) {
+  const std::string file = WriteRunFile(Entries()).string();
+  const std::string output = (dir_ / "run.json").string();
+  std::string command = environment_.CommandPrefix() +
+                        ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
+  for (const std::string& word :
+       {std::string("run"), file, std::string("--only"), std::string("faulty,matching"),
+        std::string("--jobs"), std::string("1"), std::string("--output"), output}) {
+    command += " " + ShellQuoted(word);
+  }
+  const Command terminal = RunCommand("script -qec " + ShellQuoted(command) + " /dev/null");
+  EXPECT_EQ(terminal.status, 1) << terminal.out;
+  EXPECT_NE(terminal.out.find("\r\033[Krun: 0 of 2 done; running: matching"), std::string::npos)
+      << terminal.out;
+  EXPECT_NE(terminal.out.find("\r\033[Krun: 1 of 2 done; running: faulty"), std::string::npos)
+      << terminal.out;
+  EXPECT_TRUE(terminal.out.ends_with("run: 2 of 2 done\r\033[K")) << terminal.out;
+  const ToolRun piped = Zelvik({"run", file, "--only", "faulty", "--output", output});
+  EXPECT_EQ(piped.err, "");
+}
+
 }  // namespace
 }  // namespace zelvik::test
