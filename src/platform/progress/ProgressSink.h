@@ -32,8 +32,10 @@ class ProgressSink {
 // Hears nothing: for connections opened outside a check.
 ProgressSink& NoProgress();
 
-// The listener of the process's settings, as it stands at each step. What
-// it throws is dropped: listening never changes a check.
+// The listeners of the settings, as they stand at each step: what the
+// process's listener throws is dropped, so that listening never changes a
+// check; a call's or a thread's own listener or stop ends the check with
+// CheckStopped (zelvik/CallSettings.h).
 ProgressSink& SettingsListener();
 
 // The step of checking the table or sheet at `index` (from 0) of `count`.
