@@ -71,9 +71,10 @@ TEST_F(RunCommandTest, EachCheckEndsAsItsCommandAloneWouldAndTheRunTakesTheWorst
   const fs::path file = WriteRunFile(entries);
   fs::create_directories(dir_ / "tmp");
   auto running = std::async(std::launch::async, [&] {
-    return RunTool(
-        environment_.CommandPrefix() + "TMPDIR=" + ShellQuoted((dir_ / "tmp").string()) + " ",
-        {"run", file.string(), "--format", "json", "--jobs", "4"}, dir_);
+    // A sanitizer's runtime would catch the signal and exit instead.
+    return RunTool(environment_.CommandPrefix() + "TMPDIR=" + ShellQuoted((dir_ / "tmp").string()) +
+                       " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:handle_segv=0\" ",
+                   {"run", file.string(), "--format", "json", "--jobs", "4"}, dir_);
   });
   // The crashing check is the file's seventh, in the private folder 6.
   const pid_t crashing =
