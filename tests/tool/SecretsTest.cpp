@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The secret is written with the characters that end or quote a value; each
-// of its parts is a trace on its own.
-const std::vector<std::string> kTraces = {"Kq7Rt", "Wz'3Pm", "Vb9Hn"};
+// run of letters and digits in it is a trace on its own, so that a trace
+// escaped for XML, JSON or HTML is found too.
+const std::vector<std::string> kTraces = {"Kq7Rt", "Wz4Xy", "3Pm8", "Vb9Hn"};
 
 struct Spelling {
   std::string name;
@@ -73,12 +74,12 @@ class SecretsTest : public testing::Test {
       std::vector<std::string> extra;
     };
     std::vector<Form> forms;
-    for (const char* format : {"text", "json", "junit"}) {
+    for (const char* format : {"text", "json", "junit", "html"}) {
       forms.push_back({"check", {"--result", result, "--format", format}});
       forms.push_back({"check", {"--result", result, "--format", format, "--verbose"}});
     }
     if (spelling.result.empty()) {
-      for (const char* format : {"text", "json", "xml", "junit"}) {
+      for (const char* format : {"text", "json", "xml", "junit", "html"}) {
         forms.push_back({"validate", {"--format", format}});
         forms.push_back({"validate", {"--format", format, "--verbose"}});
       }
@@ -120,53 +121,54 @@ TEST_F(SecretsTest, NoOutputAndNoStoredRowHoldsATraceOfASecretHoweverItIsSpelled
       {"plain Password", 1, "S;Data Source={db};Password=Kq7Rt", "", {1}},
       {"pwd in small letters with blanks, an unbraced ; ' and }",
        1,
-       "S;Data Source={db}; pWd =Kq7Rt;Wz'3Pm}",
+       "S;Data Source={db}; pWd =Kq7Rt;Wz4Xy'3Pm8}",
        "",
        {1}},
       {"Jet OLEDB:Database Password braced",
        2,
-       "S;Data Source={db};Jet OLEDB:Database Password={Kq7Rt;Wz'3Pm}}x{Vb9Hn}",
+       "S;Data Source={db};Jet OLEDB:Database Password={Kq7Rt;Wz4Xy'3Pm8}}x{Vb9Hn}",
        "",
        {3}},
       {"new database password quoted",
        1,
-       "S;Data Source={db};jet oledb:new database PASSWORD = 'Kq7Rt;Wz''3Pm}';Mode=1",
+       "S;Data Source={db};jet oledb:new database PASSWORD = 'Kq7Rt;Wz4Xy''3Pm8}';Mode=1",
        "",
        {1}},
       {"Database Password with a = in it",
        1,
-       "S;Data Source={db};Database Password =Kq7Rt=Wz'3Pm",
+       "S;Data Source={db};Database Password =Kq7Rt=Wz4Xy'3Pm8",
        "",
        {1}},
       // Type 0's piece 4 is the password whatever its label; the connection
       // failure's detail carries the driver's diagnostics.
       {"server source, piece 4 under any label",
        0,
-       "S;Server=" + unused + ";Database=Sales;User=u;Key=Kq7Rt;Wz'3Pm}",
+       "S;Server=" + unused + ";Database=Sales;User=u;Key=Kq7Rt;Wz4Xy'3Pm8}",
        "",
        {3}},
       {"result Pwd", 1, "S;Data Source={db}", "Provider=SQLite;Data Source={rdb};Pwd=Kq7Rt", {1}},
       {"result database password braced with blanks",
        1,
        "S;Data Source={db}",
-       "Provider=SQLite;Data Source={rdb}; DATABASE password = {Kq7Rt;Wz'3Pm}}x{Vb9Hn}",
+       "Provider=SQLite;Data Source={rdb}; DATABASE password = {Kq7Rt;Wz4Xy'3Pm8}}x{Vb9Hn}",
        {1}},
       {"result Jet OLEDB:Database Password quoted",
        1,
        "S;Data Source={db}",
-       "Provider=SQLite;Data Source={rdb};Jet OLEDB:Database Password='Kq7Rt;Wz''3Pm}'",
+       "Provider=SQLite;Data Source={rdb};Jet OLEDB:Database Password='Kq7Rt;Wz4Xy''3Pm8}'",
        {1}},
       // The error that ends the check, in every format.
       {"result database that never opens",
        1,
        "S;Data Source={db}",
-       "Provider=SQLite;Data Source=" + (dir_ / "a-folder").string() + ";Password={Kq7Rt;Wz'3Pm}",
+       "Provider=SQLite;Data Source=" + (dir_ / "a-folder").string() +
+           ";Password={Kq7Rt;Wz4Xy'3Pm8}",
        {2}},
       // The driver manager echoes the driver it cannot load: here the secret.
       {"result driver diagnostics echo the secret",
        1,
        "S;Data Source={db}",
-       "Provider=MSDASQL;Driver={Kq7Rt Wz'3Pm};PWD={Kq7Rt Wz'3Pm}",
+       "Provider=MSDASQL;Driver={Kq7Rt Wz4Xy'3Pm8};PWD={Kq7Rt Wz4Xy'3Pm8}",
        {2}},
   };
   for (const Spelling& spelling : spellings) ExpectNoTrace(spelling);
@@ -180,7 +182,7 @@ TEST_F(SecretsTest, ARefusedLoginThatEchoesTheSecretShowsItAsStars) {
   ExpectNoTrace({"refused login",
                  0,
                  "S;Server=" + target.host + "," + target.port + ";Database=" + target.database +
-                     ";User=Kq7Rt-Wz'3Pm;pw=Kq7Rt-Wz'3Pm",
+                     ";User=Kq7Rt-Wz4Xy'3Pm8;pw=Kq7Rt-Wz4Xy'3Pm8",
                  "",
                  {3}});
 }
