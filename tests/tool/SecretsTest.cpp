@@ -174,6 +174,41 @@ TEST_F(SecretsTest, NoOutputAndNoStoredRowHoldsATraceOfASecretHoweverItIsSpelled
   for (const Spelling& spelling : spellings) ExpectNoTrace(spelling);
 }
 
+// A run over several sources, in every format, and its report read back.
+TEST_F(SecretsTest, ARunAndItsReportHoldNoTraceOfASecret) {
+  const std::string db = (dir_ / "source.db").string();
+  const fs::path run =
+      dir_.Write("run.yaml",
+                 "checks:\n"
+                 "  - name: checked\n    type: 1\n    config: system/ETLConfig.xml\n"
+                 "    source: \"S;Data Source=" +
+                     db +
+                     ";Jet OLEDB:Database Password=Kq7Rt;Wz4Xy'3Pm8}\"\n"
+                     "    result: \"Provider=SQLite;Data Source=" +
+                     (dir_ / "run.db").string() +
+                     "; database PASSWORD = {Kq7Rt;Wz4Xy'3Pm8}}x{Vb9Hn}\"\n"
+                     "  - name: validated\n    type: 1\n    config: system/ETLConfig.xml\n"
+                     "    source: \"S;Data Source=" +
+                     db + "; pwd =Kq7Rt\"\n");
+  std::vector<ToolRun> runs;
+  for (const char* format : {"text", "json", "junit", "html"}) {
+    runs.push_back(
+        RunTool(environment_.CommandPrefix(), {"run", run.string(), "--format", format}, dir_));
+    EXPECT_EQ(runs.back().status, 1) << format << "\n" << runs.back().out << runs.back().err;
+  }
+  dir_.Write("run.json", runs[1].out);
+  runs.push_back(RunTool("", {"report", (dir_ / "run.json").string()}, dir_));
+  EXPECT_EQ(runs.back().status, 1) << runs.back().out << runs.back().err;
+  runs.push_back({0, ReadFile(dir_ / "run.db"), ""});
+  EXPECT_FALSE(runs.back().out.empty()) << "the checked source stored nothing";
+  for (const ToolRun& seen : runs) {
+    for (const std::string& trace : kTraces) {
+      EXPECT_EQ((seen.out + seen.err).find(trace), std::string::npos) << trace << " in\n"
+                                                                      << seen.out << seen.err;
+    }
+  }
+}
+
 // A server that names the login it refuses, the secret being the user too.
 TEST_F(SecretsTest, ARefusedLoginThatEchoesTheSecretShowsItAsStars) {
   if (const std::string why = SqlServerProgramUnavailable(); !why.empty()) GTEST_SKIP() << why;
