@@ -53,5 +53,12 @@ class ZELVIK_API SourceDescription {
 // A connection string (of a result database) for output, each secret's
 // value as "***"; one that cannot be read is shown as no text of it.
 ZELVIK_API std::string MaskedConnectionString(const std::string& connectionString);
+// The values of a connection string's keys that hold secrets, as the
+// library reads them; for one that cannot be read, those of its pieces
+// labelled as secrets.
+ZELVIK_API std::vector<std::string> ConnectionStringSecrets(const std::string& connectionString);
+// `text` with every occurrence of each secret as "***", the longest first:
+// for a message that may echo one.
+ZELVIK_API std::string MaskSecrets(std::string text, const std::vector<std::string>& secrets);
 
 }  // namespace zelvik

@@ -1,14 +1,11 @@
 #include "Masking.h"
 
-#include <algorithm>
-
 #include "zelvik/SourceDescription.h"
 
 namespace zelvik::python {
 
 void Secrets::AddConnectionString(const std::string& text) {
-  // No source type: only the pieces labelled as secrets.
-  for (std::string& value : SourceDescription(text, "").Secrets()) values_.push_back(value);
+  for (std::string& value : ConnectionStringSecrets(text)) values_.push_back(std::move(value));
 }
 
 void Secrets::AddSourceDescription(const std::string& text, int type) {
@@ -18,17 +15,7 @@ void Secrets::AddSourceDescription(const std::string& text, int type) {
 }
 
 std::string Secrets::Masked(std::string text) const {
-  // The longest first, so that a secret holding another goes whole.
-  std::vector<std::string> values = values_;
-  std::erase(values, std::string());
-  std::ranges::sort(values,
-                    [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  for (const std::string& value : values) {
-    for (size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 3)) {
-      text.replace(at, value.size(), "***");
-    }
-  }
-  return text;
+  return MaskSecrets(std::move(text), values_);
 }
 
 }  // namespace zelvik::python

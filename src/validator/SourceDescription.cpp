@@ -100,6 +100,18 @@ std::string SourceDescription::Masked() const {
   return ado::Masked(std::move(text), Secrets());
 }
 
+std::vector<std::string> ConnectionStringSecrets(const std::string& connectionString) {
+  try {
+    return ado::ConnectionString::Parse(connectionString).Secrets();
+  } catch (const Error&) {
+    return SourceDescription(connectionString, "").Secrets();
+  }
+}
+
+std::string MaskSecrets(std::string text, const std::vector<std::string>& secrets) {
+  return ado::Masked(std::move(text), secrets);
+}
+
 std::string MaskedConnectionString(const std::string& connectionString) {
   try {
     return ado::ConnectionString::Parse(connectionString).MaskedText();

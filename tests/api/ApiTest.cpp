@@ -199,6 +199,11 @@ TEST(ApiSecretsTest, TheHostsTextsAreShownWithTheirSecretsMasked) {
   EXPECT_EQ(source.Server(), "h");
   EXPECT_EQ(MaskedConnectionString("Provider=SQLite;Data Source=/r.db;Pwd=p2"),
             "Provider=SQLite;Data Source=/r.db;Pwd=***");
+  // A message that echoes a braced secret, as the library reads it.
+  const std::vector<std::string> secrets =
+      ConnectionStringSecrets("Driver={x};UID=u;Database Password={p;3}};q}");
+  EXPECT_EQ(secrets, std::vector<std::string>{"p;3};q"});
+  EXPECT_EQ(MaskSecrets("login p;3};q refused", secrets), "login *** refused");
 }
 
 }  // namespace

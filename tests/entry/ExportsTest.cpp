@@ -62,6 +62,7 @@ TEST(ExportsTest, ModulesExportTheServerFunctionsAndTheLibraryItsPublicClassesOn
   // What include/zelvik/ declares, and nothing of the namespaces behind it.
   const std::set<std::string> published = {"CallByName",
                                            "ComponentVersions",
+                                           "ConnectionStringSecrets",
                                            "CreateObject",
                                            "CreateObjectByClsid",
                                            "DescribeSource",
@@ -69,6 +70,7 @@ TEST(ExportsTest, ModulesExportTheServerFunctionsAndTheLibraryItsPublicClassesOn
                                            "GetProperty",
                                            "InvokeByName",
                                            "JudgeCheckOutcome",
+                                           "MaskSecrets",
                                            "MaskedConnectionString",
                                            "Object",
                                            "PutProperty",

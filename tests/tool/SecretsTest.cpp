@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The secret is written with the characters that end or quote a value; each
-// of its parts is a trace on its own.
-const std::vector<std::string> kTraces = {"Kq7Rt", "Wz'3Pm", "Vb9Hn"};
+// run of letters and digits in it is a trace on its own, so that a trace
+// escaped for XML, JSON or HTML is found too.
+const std::vector<std::string> kTraces = {"Kq7Rt", "Wz4Xy", "3Pm8", "Vb9Hn"};
 
 struct Spelling {
   std::string name;
@@ -73,12 +74,12 @@ class SecretsTest : public testing::Test {
       std::vector<std::string> extra;
     };
     std::vector<Form> forms;
-    for (const char* format : {"text", "json", "junit"}) {
+    for (const char* format : {"text", "json", "junit", "html"}) {
       forms.push_back({"check", {"--result", result, "--format", format}});
       forms.push_back({"check", {"--result", result, "--format", format, "--verbose"}});
     }
     if (spelling.result.empty()) {
-      for (const char* format : {"text", "json", "xml", "junit"}) {
+      for (const char* format : {"text", "json", "xml", "junit", "html"}) {
         forms.push_back({"validate", {"--format", format}});
         forms.push_back({"validate", {"--format", format, "--verbose"}});
       }
@@ -120,56 +121,92 @@ TEST_F(SecretsTest, NoOutputAndNoStoredRowHoldsATraceOfASecretHoweverItIsSpelled
       {"plain Password", 1, "S;Data Source={db};Password=Kq7Rt", "", {1}},
       {"pwd in small letters with blanks, an unbraced ; ' and }",
        1,
-       "S;Data Source={db}; pWd =Kq7Rt;Wz'3Pm}",
+       "S;Data Source={db}; pWd =Kq7Rt;Wz4Xy'3Pm8}",
        "",
        {1}},
       {"Jet OLEDB:Database Password braced",
        2,
-       "S;Data Source={db};Jet OLEDB:Database Password={Kq7Rt;Wz'3Pm}}x{Vb9Hn}",
+       "S;Data Source={db};Jet OLEDB:Database Password={Kq7Rt;Wz4Xy'3Pm8}}x{Vb9Hn}",
        "",
        {3}},
       {"new database password quoted",
        1,
-       "S;Data Source={db};jet oledb:new database PASSWORD = 'Kq7Rt;Wz''3Pm}';Mode=1",
+       "S;Data Source={db};jet oledb:new database PASSWORD = 'Kq7Rt;Wz4Xy''3Pm8}';Mode=1",
        "",
        {1}},
       {"Database Password with a = in it",
        1,
-       "S;Data Source={db};Database Password =Kq7Rt=Wz'3Pm",
+       "S;Data Source={db};Database Password =Kq7Rt=Wz4Xy'3Pm8",
        "",
        {1}},
       // Type 0's piece 4 is the password whatever its label; the connection
       // failure's detail carries the driver's diagnostics.
       {"server source, piece 4 under any label",
        0,
-       "S;Server=" + unused + ";Database=Sales;User=u;Key=Kq7Rt;Wz'3Pm}",
+       "S;Server=" + unused + ";Database=Sales;User=u;Key=Kq7Rt;Wz4Xy'3Pm8}",
        "",
        {3}},
       {"result Pwd", 1, "S;Data Source={db}", "Provider=SQLite;Data Source={rdb};Pwd=Kq7Rt", {1}},
       {"result database password braced with blanks",
        1,
        "S;Data Source={db}",
-       "Provider=SQLite;Data Source={rdb}; DATABASE password = {Kq7Rt;Wz'3Pm}}x{Vb9Hn}",
+       "Provider=SQLite;Data Source={rdb}; DATABASE password = {Kq7Rt;Wz4Xy'3Pm8}}x{Vb9Hn}",
        {1}},
       {"result Jet OLEDB:Database Password quoted",
        1,
        "S;Data Source={db}",
-       "Provider=SQLite;Data Source={rdb};Jet OLEDB:Database Password='Kq7Rt;Wz''3Pm}'",
+       "Provider=SQLite;Data Source={rdb};Jet OLEDB:Database Password='Kq7Rt;Wz4Xy''3Pm8}'",
        {1}},
       // The error that ends the check, in every format.
       {"result database that never opens",
        1,
        "S;Data Source={db}",
-       "Provider=SQLite;Data Source=" + (dir_ / "a-folder").string() + ";Password={Kq7Rt;Wz'3Pm}",
+       "Provider=SQLite;Data Source=" + (dir_ / "a-folder").string() +
+           ";Password={Kq7Rt;Wz4Xy'3Pm8}",
        {2}},
       // The driver manager echoes the driver it cannot load: here the secret.
       {"result driver diagnostics echo the secret",
        1,
        "S;Data Source={db}",
-       "Provider=MSDASQL;Driver={Kq7Rt Wz'3Pm};PWD={Kq7Rt Wz'3Pm}",
+       "Provider=MSDASQL;Driver={Kq7Rt Wz4Xy'3Pm8};PWD={Kq7Rt Wz4Xy'3Pm8}",
        {2}},
   };
   for (const Spelling& spelling : spellings) ExpectNoTrace(spelling);
+}
+
+// A run over several sources, in every format, and its report read back.
+TEST_F(SecretsTest, ARunAndItsReportHoldNoTraceOfASecret) {
+  const std::string db = (dir_ / "source.db").string();
+  const fs::path run =
+      dir_.Write("run.yaml",
+                 "checks:\n"
+                 "  - name: checked\n    type: 1\n    config: system/ETLConfig.xml\n"
+                 "    source: \"S;Data Source=" +
+                     db +
+                     ";Jet OLEDB:Database Password=Kq7Rt;Wz4Xy'3Pm8}\"\n"
+                     "    result: \"Provider=SQLite;Data Source=" +
+                     (dir_ / "run.db").string() +
+                     "; database PASSWORD = {Kq7Rt;Wz4Xy'3Pm8}}x{Vb9Hn}\"\n"
+                     "  - name: validated\n    type: 1\n    config: system/ETLConfig.xml\n"
+                     "    source: \"S;Data Source=" +
+                     db + "; pwd =Kq7Rt\"\n");
+  std::vector<ToolRun> runs;
+  for (const char* format : {"text", "json", "junit", "html"}) {
+    runs.push_back(
+        RunTool(environment_.CommandPrefix(), {"run", run.string(), "--format", format}, dir_));
+    EXPECT_EQ(runs.back().status, 1) << format << "\n" << runs.back().out << runs.back().err;
+  }
+  dir_.Write("run.json", runs[1].out);
+  runs.push_back(RunTool("", {"report", (dir_ / "run.json").string()}, dir_));
+  EXPECT_EQ(runs.back().status, 1) << runs.back().out << runs.back().err;
+  runs.push_back({0, ReadFile(dir_ / "run.db"), ""});
+  EXPECT_FALSE(runs.back().out.empty()) << "the checked source stored nothing";
+  for (const ToolRun& seen : runs) {
+    for (const std::string& trace : kTraces) {
+      EXPECT_EQ((seen.out + seen.err).find(trace), std::string::npos) << trace << " in\n"
+                                                                      << seen.out << seen.err;
+    }
+  }
 }
 
 // A server that names the login it refuses, the secret being the user too.
@@ -180,7 +217,7 @@ TEST_F(SecretsTest, ARefusedLoginThatEchoesTheSecretShowsItAsStars) {
   ExpectNoTrace({"refused login",
                  0,
                  "S;Server=" + target.host + "," + target.port + ";Database=" + target.database +
-                     ";User=Kq7Rt-Wz'3Pm;pw=Kq7Rt-Wz'3Pm",
+                     ";User=Kq7Rt-Wz4Xy'3Pm8;pw=Kq7Rt-Wz4Xy'3Pm8",
                  "",
                  {3}});
 }
