@@ -1,11 +1,11 @@
 #include "platform/ado/providers/desktop/workbook/WorkbookSession.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <set>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/ado/jet_engine/JetDatabase.h"
@@ -16,6 +16,7 @@
 #include "platform/ado/providers/desktop/workbook/WorkbookBuilder.h"
 #include "platform/ado/providers/desktop/workbook/biff/BiffReader.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/XlsxReader.h"
+#include "platform/ado/sqlite/SourceStatementLimits.h"
 #include "platform/file/FileIdentity.h"
 #include "platform/text/LetterCase.h"
 #include "platform/text/Unicode.h"
@@ -79,24 +80,6 @@ std::shared_ptr<WorkbookModel> ReadModel(const std::string& path, ValuesHeld val
   return model;
 }
 
-// What tells one version of a file from another.
-struct FileIdentity {
-  std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modifiedNs = 0;
-
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{path, status.st_dev, status.st_ino, status.st_size,
-                      int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
-}
-
 // The checks read the kinds of a sheet's cells and the values of a few
 // rows; any other statement has the file read again, with every value,
 // and finds it as it was.
@@ -123,14 +106,16 @@ std::shared_ptr<const WorkbookModel> ReadModelOfKinds(const std::string& path,
 // the next connection to the same, unchanged file instead of a second parse.
 std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path,
                                                  progress::ProgressSink& progress) {
-  thread_local std::optional<FileIdentity> lastIdentity;
+  thread_local std::string lastPath;
+  thread_local std::optional<file::FileIdentity> lastIdentity;
   thread_local std::shared_ptr<const WorkbookModel> lastModel;
-  const std::optional<FileIdentity> identity = IdentityOf(path);
-  if (identity && lastModel && lastIdentity == identity) return lastModel;
+  const std::optional<file::FileIdentity> identity = file::IdentityOf(path);
+  if (identity && lastModel && lastPath == path && lastIdentity == identity) return lastModel;
   lastModel.reset();  // before the next read, so that two models never coexist
   lastIdentity.reset();
   std::shared_ptr<const WorkbookModel> model = ReadModelOfKinds(path, progress);
-  if (identity && IdentityOf(path) == identity) {
+  if (identity && file::IdentityOf(path) == identity) {
+    lastPath = path;
     lastIdentity = identity;
     lastModel = model;
   }
@@ -139,8 +124,9 @@ std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path,
 
 class WorkbookSession : public ProviderSession {
  public:
-  explicit WorkbookSession(const std::shared_ptr<const WorkbookModel>& model)
-      : database_(kProvider) {
+  WorkbookSession(const std::shared_ptr<const WorkbookModel>& model, int64_t fileBytes)
+      : database_(kProvider), fileBytes_(fileBytes) {
+    SetCommandTimeout(30);
     for (size_t i = 0; i < model->sheets.size(); ++i) {
       const SheetData& sheet = model->sheets[i];
       if (sheet.info.kind != SheetInfo::Kind::Worksheet) continue;
@@ -160,6 +146,10 @@ class WorkbookSession : public ProviderSession {
     }
     database_.FindMissingTablesWith(
         [this](jet::JetDatabase&, const std::string& name) { return AddNamed(name); });
+  }
+
+  void SetCommandTimeout(int32_t seconds) override {
+    database_.SetStatementLimits(sqlite::SourceStatementLimits(seconds, fileBytes_));
   }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
@@ -228,6 +218,7 @@ class WorkbookSession : public ProviderSession {
   bool Claim(const std::string& name) { return claimed_.insert(text::Lowered(name)).second; }
 
   jet::JetDatabase database_;
+  int64_t fileBytes_;
   std::vector<std::shared_ptr<const jet::Table>> listed_;
   std::vector<Entry> entries_;
   std::unordered_multimap<std::string, size_t> byFoldedName_;
@@ -244,7 +235,9 @@ std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& con
                 std::string(kProvider) + ": the connection string names no workbook (Data Source)",
                 kProvider);
   }
-  return std::make_unique<WorkbookSession>(CachedModel(path, progress));
+  std::error_code unknown;
+  const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path, unknown));
+  return std::make_unique<WorkbookSession>(CachedModel(path, progress), fileBytes);
 }
 
 }  // namespace zelvik::ado::excel
