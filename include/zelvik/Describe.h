@@ -14,11 +14,13 @@ namespace zelvik {
 // What DescribeSource is asked to do; the defaults describe every table or
 // sheet of the source.
 struct DescribeOptions {
-  std::string source;               // the source description, as a check is given it
-  int16_t type = 1;                 // 0 SQL Server, 1 desktop database file, 2 workbook
-  std::vector<std::string> tables;  // only these, in this order; empty: every one
-  bool allowNulls = false;          // isnull="1" everywhere instead of what the data holds
-  std::string encoding;             // "UTF-8" (empty: that, or the updated file's), "GB2312", "GBK"
+  std::string source;  // the source description, as a check is given it
+  int16_t type = 1;    // 0 SQL Server, 1 desktop database file, 2 workbook
+  // Only these, in this order; empty: every one. Not with `update`, which
+  // keeps the facts it is given.
+  std::vector<std::string> tables;
+  bool allowNulls = false;  // isnull="1" everywhere instead of what the data holds
+  std::string encoding;     // "UTF-8" (empty: that, or the updated file's), "GB2312", "GBK"
   // The bytes of a configuration to update instead of writing a new one.
   std::optional<std::string> update;
   bool keepMissing = false;  // with update: keep facts whose table or sheet is gone

@@ -26,6 +26,10 @@ std::string DescribeSource(const DescribeOptions& options, DescribeReport* repor
   DescribeReport local;
   DescribeReport& out = report != nullptr ? *report : local;
   out = DescribeReport{};
+  if (options.update && !options.tables.empty()) {
+    throw Error(errc::InvalidArgument, "an update keeps the facts it is given: name no tables",
+                kSource);
+  }
   // Parsed before the source is opened: a configuration that cannot be
   // updated is refused at once.
   std::optional<describe::ConfigurationEditor> editor;

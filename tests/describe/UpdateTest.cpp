@@ -165,6 +165,11 @@ TEST_F(UpdateTest, AConfigurationThatCannotBeParsedIsRefusedWithItsLineAndColumn
     EXPECT_NE(std::string(error.what()).find("(line 3, column "), std::string::npos)
         << error.what();
   }
+  DescribeOptions options;
+  options.source = "Source;Data Source=" + path_;
+  options.update = kWrong;
+  options.tables = {"Holes"};
+  EXPECT_THROW(DescribeSource(options), Error);
 }
 
 }  // namespace
