@@ -45,7 +45,7 @@ class Bridge {
   // Thrown by the listener once it holds a Python error.
   struct Stopped {};
 
-  void Hear(const Progress& step);
+  void Hear(const Progress& step) const;
   [[noreturn]] void RaisePending();
   [[noreturn]] void RaiseLibraryFailure(const std::exception& failure,
                                         const std::string& cause) const;
@@ -53,7 +53,8 @@ class Bridge {
   py::object progress_;
   const Secrets& secrets_;
   bool mainThread_;
-  std::optional<py::error_already_set> pending_;
+  // Set by the listener, which the library calls as a const function.
+  mutable std::optional<py::error_already_set> pending_;
 };
 
 // zelvik.Error(number, description, source), masked.
