@@ -116,5 +116,48 @@ TEST_F(PostgresResultTest, CheckCommandReadsThePostgresRowsBackWithTheirCauses) 
   EXPECT_EQ(Rows(database), kRows);
 }
 
+// The server ends the session at the second insert, as when it stops mid-write.
+TEST_F(PostgresResultTest, CheckCommandSaysWhichWriteFailedBeforeWhatItReadBack) {
+  test::PostgresDatabase database(
+      std::string(kPostgresTable) +
+      "CREATE FUNCTION drop_at_second() RETURNS trigger AS $$ BEGIN"
+      " IF (SELECT count(*) FROM Zelvik_ErrInfo) >= 1 THEN PERFORM pg_terminate_backend("
+      "pg_backend_pid()); END IF; RETURN NEW; END $$ LANGUAGE plpgsql;"
+      "CREATE TRIGGER drop_at_second BEFORE INSERT ON Zelvik_ErrInfo"
+      " FOR EACH ROW EXECUTE FUNCTION drop_at_second();");
+  const auto check = [&](const std::string& result) {
+    return test::RunTool(
+        harness_.Environment().CommandPrefix(),
+        {"check", "--result", result, "--source", harness_.SourceConn(), "--type", "1",
+         "--system-dir", (harness_.Dir() / "system").string(), "--format", "json"},
+        harness_.Dir());
+  };
+  const test::ToolRun run = check(database.ConnectionString());
+  EXPECT_EQ(run.status, 3) << run.out << run.err;
+  EXPECT_EQ(run.err.rfind("zelvik check: the result write failed: the insert of row 2 of 3 "
+                          "(T Gh'ost 表) failed: ",
+                          0),
+            0u)
+      << run.err;
+  const nlohmann::json document = nlohmann::json::parse(run.out);
+  EXPECT_EQ(document["errors"].size(), 3u) << "the run's own records";
+  EXPECT_EQ(document["rowsReadBack"].size(), 1u) << run.out;
+  EXPECT_EQ(Rows(database), std::vector<std::string>{kRows[0]});
+
+  // A refused login: the database, masked, and the server's reason first.
+  std::string refused = database.ConnectionString();
+  refused.replace(refused.find(database.Password()), database.Password().size(), "Wr0ng-7x");
+  const test::ToolRun login = check(refused);
+  EXPECT_EQ(login.status, 2) << login.err;
+  const std::string first = login.err.substr(0, login.err.find('\n'));
+  EXPECT_EQ(first.rfind("zelvik check: cannot store into the result database Provider=MSDASQL;", 0),
+            0u)
+      << login.err;
+  EXPECT_NE(first.find("Pwd=***"), std::string::npos) << first;
+  EXPECT_NE(first.find("password authentication failed"), std::string::npos) << first;
+  EXPECT_EQ((login.out + login.err).find("Wr0ng-7x"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(login.out)["error"]["hex"], "0x800A0E78");
+}
+
 }  // namespace
 }  // namespace zelvik::entry

@@ -137,7 +137,7 @@ TEST_P(SqlServerOpenFailure, FailsClearlyWithoutThePassword) {
   const Error error = ErrorOf([&] { connection.Open(target.ConnectionString()); });
   const std::string& text = error.Description();
   EXPECT_NE(text.find("SQLOLEDB: the connection to "), std::string::npos) << text;
-  EXPECT_NE(text.find("Server=127.0.0.1;Port=" + target.port), std::string::npos) << text;
+  EXPECT_NE(text.find("Server=" + target.host + ";Port=" + target.port), std::string::npos) << text;
   EXPECT_NE(text.find(c.expected), std::string::npos) << text;
   EXPECT_EQ(text.find(target.password), std::string::npos) << text;
   EXPECT_FALSE(connection.IsOpen());

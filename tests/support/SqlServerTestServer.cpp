@@ -24,14 +24,18 @@ std::string Value(const std::string& value) {
 
 std::string SqlServerUnavailable() {
   if (Setting("ZELVIK_TEST_TDS_PORT").empty()) {
-    return "no TDS test server: scripts/test starts one (../shared/tools/tds-server beside the "
-           "checkout, or the program ZELVIK_TDS_SERVER names) and sets ZELVIK_TEST_TDS_PORT";
+    return "no SQL Server: scripts/test starts the TDS test server (../shared/tools/tds-server "
+           "beside the checkout, or the program ZELVIK_TDS_SERVER names); a real SQL Server "
+           "holding tests/sqlserver/fixture.sql is named by ZELVIK_TEST_TDS_HOST, "
+           "ZELVIK_TEST_TDS_PORT, ZELVIK_TEST_TDS_USER, ZELVIK_TEST_TDS_PASSWORD and "
+           "ZELVIK_TEST_TDS_DATABASE";
   }
   return "";
 }
 
 SqlServerTarget TestSqlServer() {
   SqlServerTarget target;
+  if (const std::string host = Setting("ZELVIK_TEST_TDS_HOST"); !host.empty()) target.host = host;
   target.port = Setting("ZELVIK_TEST_TDS_PORT");
   target.database = Setting("ZELVIK_TEST_TDS_DATABASE");
   target.user = Setting("ZELVIK_TEST_TDS_USER");

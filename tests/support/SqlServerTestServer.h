@@ -4,11 +4,13 @@
 
 namespace zelvik::test {
 
-// Why the TDS test server that scripts/test starts (serving
-// tests/sqlserver/fixture.sql) cannot be used ("" when it can).
+// Why the SQL Server that serves tests/sqlserver/fixture.sql, the TDS test
+// server that scripts/test starts or a real one, cannot be used ("" when it
+// can).
 std::string SqlServerUnavailable();
 
-// That server and its one login.
+// That server (ZELVIK_TEST_TDS_HOST, default 127.0.0.1, and the port) and its
+// one login.
 struct SqlServerTarget {
   std::string host = "127.0.0.1";
   std::string port;

@@ -8,7 +8,8 @@
 namespace zelvik::test {
 
 // The folder of the shared test files: $ZELVIK_TESTDATA_DIR when set, else
-// the one beside the checkout (absent in a user's clone).
+// the one beside the checkout, else tests/data/files where
+// scripts/fetch-testdata puts them (a user's clone has neither at first).
 std::filesystem::path TestdataDir();
 
 // The path of a file of the shared test data, e.g. Testdata("mdb/nwind.mdb").

@@ -381,7 +381,9 @@ TEST_F(CheckCommandTest, RecordsNotStoredArePrintedInEveryFormatWithTheReason) {
 
 TEST_F(CheckCommandTest, TextShowsControlCharactersOfTheSourcesNamesEscaped) {
   fs::remove(dir_ / "source.db");
-  CreateSqliteFile(dir_ / "source.db", "CREATE TABLE Orders (Id INTEGER, \"R\x1b]0;x\x07\" TEXT);");
+  CreateSqliteFile(dir_ / "source.db",
+                   "CREATE TABLE Orders (Id INTEGER, \"R\x1b]0;x\x07\xc2\x9b"
+                   "2J\" TEXT);");
   dir_.Write("system/ETLConfig.xml",
              "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
              "sourcetype=\"CHAR\" isnull=\"1\" length=\"15\"/></fact></ETL>");
@@ -389,7 +391,8 @@ TEST_F(CheckCommandTest, TextShowsControlCharactersOfTheSourcesNamesEscaped) {
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\x07'), std::string::npos);
-  EXPECT_NE(run.out.find("R\\u001b]0;x\\u0007"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos);
+  EXPECT_NE(run.out.find("R\\u001b]0;x\\u0007\\u009b2J"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/xml/Document.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
+#include "support/SilentPeer.h"
 #include "support/SqliteFile.h"
 
 namespace zelvik::test {
@@ -216,6 +217,28 @@ TEST_F(CommandLineTest, JunitSkipsTheCasesThatWereNotChecked) {
   EXPECT_EQ(suite.GetAttribute("failures"), "0");
   EXPECT_EQ(suite.GetAttribute("errors"), "1");
   EXPECT_EQ(suite.GetAttribute("skipped"), "4");
+}
+
+// A core would hold the connection texts: the command allows none, whatever
+// the shell allows.
+TEST_F(CommandLineTest, CommandRunsWithoutCoreDumps) {
+  SilentPeer silent;  // the check waits on it while its limits are read
+  std::string command = "ulimit -c unlimited; " + environment_.CommandPrefix() +
+                        ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
+  const std::vector<std::string> args = {
+      "check",
+      "--result",
+      Result(),
+      "--type",
+      "0",
+      "--quiet",
+      "--source",
+      "S;Server=127.0.0.1," + std::to_string(silent.Port()) + ";Database=D;User=u;Password=p"};
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  const Command run = RunCommand(
+      command + " >/dev/null 2>&1 & sleep 1; grep 'Max core file size' /proc/$!/limits; kill $!");
+  EXPECT_NE(run.out.find("Max core file size        0                    0"), std::string::npos)
+      << run.out;
 }
 
 TEST_F(CommandLineTest, LangReadsAnInstalledCatalogueAndSaysWhenThereIsNone) {

@@ -56,9 +56,11 @@ constexpr const char* kCheckHelp =
     "  --format FORMAT       text (the default), json, junit or html\n"
     "  -q, --quiet           no progress line and no warnings on standard error\n"
     "  -v, --verbose         what is opened, which provider, how long each step took\n"
-    "Exit status: 0 the source matches, 1 it differs from its configuration, 3 the\n"
-    "check could not be completed (a setting, file, connection or provider record,\n"
-    "or the records were not stored), 2 the check failed with an error, 64 bad usage.\n";
+    "Exit status: 0 the source matches, 1 it differs from its configuration, both\n"
+    "only when the rows read back are exactly this run's records; 3 the check could\n"
+    "not be completed (a setting, file, connection or provider record, a failed\n"
+    "write, rows not read back or not this run's), 2 the check failed with an\n"
+    "error, 64 bad usage.\n";
 
 }  // namespace
 

@@ -40,8 +40,9 @@ struct Report {
   int exitStatus = 0;  // what the command ends with, which the html report shows
 };
 
-// For a terminal: control characters (an ESC in a table name) as JSON
-// writes them ("\u001b", "\n"), the rest as it stands.
+// For a terminal: control characters (an ESC in a table name, the C1
+// controls U+0080 to U+009F) as JSON writes them ("\u001b", "\n"), the rest
+// as it stands.
 std::string TerminalText(const std::string& text);
 
 // "[C] Orders.Region: <message>", the detail indented below it, why the

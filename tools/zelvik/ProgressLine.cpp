@@ -32,7 +32,7 @@ std::string CutToColumns(const std::string& text, size_t columns) {
     uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k) code = (code << 6) | (text[i + k] & 0x3F);
     // Control characters would move the cursor off the line.
-    if (code < 0x20 || code == 0x7F) return text.substr(0, i);
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return text.substr(0, i);
     used += ColumnsOf(code);
     if (used > columns) return text.substr(0, i);
     i += length;

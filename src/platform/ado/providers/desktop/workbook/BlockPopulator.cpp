@@ -41,7 +41,8 @@ void BlockPopulator::Populate() const {
     for (uint32_t column = 0; column < columns_; ++column) {
       if (stopping_) return;
       if (!PopulateRange(kinds_ + column * stride_ + row, rows) ||
-          !PopulateRange(slots_ + (column * stride_ + row) * slotSize_, rows * slotSize_)) {
+          (slots_ != nullptr &&
+           !PopulateRange(slots_ + (column * stride_ + row) * slotSize_, rows * slotSize_))) {
         return;
       }
     }

@@ -17,7 +17,7 @@ class BlockPopulator {
  public:
   // The block as the builder lays it out: `columns` columns of `stride`
   // rows, their kinds (a byte a row) from `kinds`, their slots (`slotSize`
-  // bytes a row) from `slots`.
+  // bytes a row) from `slots`, which is null where there are none.
   BlockPopulator(std::byte* kinds, std::byte* slots, size_t stride, size_t slotSize,
                  uint32_t columns);
   ~BlockPopulator();

@@ -10,8 +10,9 @@
 namespace zelvik::ado::excel {
 
 // What a cell holds, one byte per cell. Empty cells are those the file has
-// no value for.
-enum class CellKind : uint8_t { Empty, Number, Currency, Date, Text, Boolean, Error };
+// no value for; an empty text is a kind of its own, so that the checks'
+// counts of empty texts need no value.
+enum class CellKind : uint8_t { Empty, Number, Currency, Date, Text, EmptyText, Boolean, Error };
 inline constexpr size_t kCellKinds = static_cast<size_t>(CellKind::Error) + 1;
 
 // How many of `kinds` lie in [first, last] (none when last comes before first).
@@ -24,15 +25,16 @@ union CellSlot {
   uint64_t text;
 };
 
-// Cells of one column on consecutive rows, held densely: a kind and a slot
-// for every row from the first, empty rows between cells included.
+// Cells of one column on consecutive rows, held densely: a kind and, where
+// the model holds every value, a slot for every row from the first, empty
+// rows between cells included.
 struct CellRun {
   uint32_t firstRow = 0;
   uint32_t size = 0;      // rows from firstRow to the last cell held
   uint32_t capacity = 0;  // rows there is room for
   CellKind* kinds = nullptr;
-  CellSlot* slots = nullptr;
-  CellBlock own;  // the run's memory, unless it lies in its sheet's block
+  CellSlot* slots = nullptr;  // null where the model holds kinds only
+  CellBlock own;              // the run's memory, unless it lies in its sheet's block
 
   uint32_t EndRow() const { return firstRow + size; }
   std::span<const CellKind> Kinds() const { return {kinds, size}; }

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/text/LetterCase.h"
+#include "zelvik/Error.h"
 
 namespace zelvik::ado::excel {
 namespace {
@@ -42,7 +43,7 @@ std::pair<CellKind, CellKind> HeldKinds(ColumnType type) {
       return {CellKind::Boolean, CellKind::Boolean};
     case ColumnType::Text:
     case ColumnType::Memo:
-      return {CellKind::Text, CellKind::Text};
+      return {CellKind::Text, CellKind::EmptyText};
   }
   return {CellKind::Error, CellKind::Empty};  // none
 }
@@ -67,30 +68,47 @@ bool MayEqualFolded(std::string_view text, std::string_view wanted) {
 
 class SheetTable::Cursor : public jet::TableCursor {
  public:
-  Cursor(const SheetTable& table, const jet::ScanFilter& filter) : table_(table) {
+  Cursor(const SheetTable& table, const jet::ScanFilter& filter)
+      : table_(table), model_(table.model_), sheet_(&model_->sheets[table.range_.sheet]) {
     row_ = table.range_.firstDataRow - 1;
     walks_.reserve(table.cells_.size());
     for (const SheetColumn* cells : table.cells_) walks_.emplace_back(cells);
+    // Texts are compared with the values, which a model of kinds holds for
+    // a few rows only.
+    if (std::ranges::any_of(filter.conditions, [](const jet::ScanFilter::Condition& condition) {
+          return condition.test == jet::ScanFilter::Test::EqualsText && !condition.text.empty();
+        })) {
+      UseEveryValue();
+    }
     for (const jet::ScanFilter::Condition& condition : filter.conditions) {
       if (condition.column < 0 || condition.column >= table.range_.columnCount) continue;
       const ColumnType type = table.types_[condition.column];
       const bool text = type == ColumnType::Text || type == ColumnType::Memo;
       // A number in a column SQLite declares as text could still equal a text.
       if (condition.test == jet::ScanFilter::Test::EqualsText && !text) continue;
-      Condition kept{ColumnWalk(table.cells_[condition.column]),
+      const bool emptyText =
+          condition.test == jet::ScanFilter::Test::EqualsText && condition.text.empty();
+      Condition kept{condition.column,
+                     ColumnWalk(walks_[condition.column]),
                      {},
                      {},
                      true,
-                     condition.test,
+                     condition.test == jet::ScanFilter::Test::EqualsText && !emptyText,
                      condition.text,
                      {}};
       for (size_t kind = 0; kind < kCellKinds; ++kind) {
         const bool holds = HoldsValue(static_cast<CellKind>(kind), type);
         kept.passes[kind] = condition.test == jet::ScanFilter::Test::IsNull ? !holds : holds;
       }
-      ChooseTestedKinds(kept);
+      // An empty text, and only that, equals an empty text: its kind says so.
       if (condition.test == jet::ScanFilter::Test::EqualsText) {
-        const StringPool& strings = table.model_->strings;
+        const auto emptyKind = static_cast<size_t>(CellKind::EmptyText);
+        if (emptyText) kept.passes.fill(false);
+        kept.passes[emptyKind] = emptyText;
+      }
+      ChooseTestedKinds(kept);
+      if (kept.comparesText) {
+        const StringPool& strings = model_->strings;
         // Only a text of the same length may equal; with none, no row is looked at.
         unmatchable_ = unmatchable_ || !strings.HoldsLength(condition.text.size());
         // Texts recur: each distinct one is judged once, when there are
@@ -120,17 +138,22 @@ class SheetTable::Cursor : public jet::TableCursor {
   int64_t RowNumber() const override { return row_ - table_.range_.firstDataRow; }
 
   jet::Cell Value(int column) override {
-    ColumnWalk& walk = walks_[column];
-    const CellKind kind = walk.Kind(row_);
+    const CellKind kind = walks_[column].Kind(row_);
     const ColumnType type = table_.types_[column];
     if (!HoldsValue(kind, type)) return jet::Cell::Null();
-    const CellSlot slot = walk.Slot(row_);
+    // A view with no bytes behind it would reach SQLite as NULL.
+    if (kind == CellKind::EmptyText) return jet::Cell::Text(std::string_view(""));
+    if (!sheet_->HoldsValues(row_, row_ + 1)) UseEveryValue();
+    const CellSlot slot =
+        sheet_->held
+            ? sheet_->held->Slot(row_, static_cast<uint16_t>(table_.range_.firstColumn + column))
+            : walks_[column].Slot(row_);
     switch (type) {
       case ColumnType::Boolean:
         return jet::Cell::Integer(slot.number != 0 ? 1 : 0);
       case ColumnType::Text:
       case ColumnType::Memo:
-        return jet::Cell::Text(table_.model_->strings.View(static_cast<uint32_t>(slot.text)));
+        return jet::Cell::Text(model_->strings.View(static_cast<uint32_t>(slot.text)));
       default:
         return jet::Cell::Real(slot.number);
     }
@@ -140,13 +163,14 @@ class SheetTable::Cursor : public jet::TableCursor {
   enum class Verdict : uint8_t { Unknown, MayEqual, Differs };
 
   struct Condition {
+    int column;
     ColumnWalk walk;
     std::array<bool, kCellKinds> passes;  // by kind: whether a row may be kept
     // The fewer of the passing and the failing kinds, for looking at many
     // rows at once: a row passes when its kind is among them (or is not).
     std::vector<uint8_t> testedKinds;
     bool testedPass;
-    jet::ScanFilter::Test test;
+    bool comparesText;  // with the cells' values, beyond their kinds
     std::string text;
     std::vector<Verdict> verdicts;  // by text in the pool, when kept
   };
@@ -209,7 +233,7 @@ class SheetTable::Cursor : public jet::TableCursor {
     for (Condition& condition : conditions_) {
       const CellKind kind = condition.walk.Kind(row);
       if (!condition.passes[static_cast<size_t>(kind)]) return false;
-      if (condition.test == jet::ScanFilter::Test::EqualsText &&
+      if (condition.comparesText &&
           !MayEqual(condition, static_cast<uint32_t>(condition.walk.Slot(row).text))) {
         return false;
       }
@@ -217,20 +241,40 @@ class SheetTable::Cursor : public jet::TableCursor {
     return true;
   }
 
+  // The same cells with every value, read again from the file: the rows
+  // and kinds are those of the model of kinds, so a walk goes on where it was.
+  void UseEveryValue() {
+    if (!sheet_->held) return;
+    if (!model_->everyValue) {
+      throw Error(errc::DataAccess, "the workbook's model holds too few values for the statement",
+                  "Workbook");
+    }
+    model_ = model_->everyValue->Model();
+    sheet_ = &model_->sheets[table_.range_.sheet];
+    const auto cellsOf = [this](int column) {
+      return ColumnWalk(sheet_->Column(static_cast<uint16_t>(table_.range_.firstColumn + column)));
+    };
+    for (size_t column = 0; column < walks_.size(); ++column) {
+      walks_[column] = cellsOf(static_cast<int>(column));
+    }
+    for (Condition& condition : conditions_) condition.walk = cellsOf(condition.column);
+  }
+
   bool MayEqual(Condition& condition, uint32_t text) const {
     if (condition.verdicts.empty()) {
-      return MayEqualFolded(table_.model_->strings.View(text), condition.text);
+      return MayEqualFolded(model_->strings.View(text), condition.text);
     }
     Verdict& verdict = condition.verdicts[text];
     if (verdict == Verdict::Unknown) {
-      verdict = MayEqualFolded(table_.model_->strings.View(text), condition.text)
-                    ? Verdict::MayEqual
-                    : Verdict::Differs;
+      verdict = MayEqualFolded(model_->strings.View(text), condition.text) ? Verdict::MayEqual
+                                                                           : Verdict::Differs;
     }
     return verdict == Verdict::MayEqual;
   }
 
   const SheetTable& table_;
+  std::shared_ptr<const WorkbookModel> model_;  // the table's, or the one with every value
+  const SheetData* sheet_;
   uint32_t row_;
   std::vector<ColumnWalk> walks_;  // by table column, for the values asked for
   std::vector<Condition> conditions_;
@@ -240,6 +284,14 @@ class SheetTable::Cursor : public jet::TableCursor {
 SheetTable::SheetTable(std::shared_ptr<const WorkbookModel> model, std::string name,
                        TableRange range)
     : model_(std::move(model)), name_(std::move(name)), range_(range) {
+  // A model of kinds holds the values of the rows that name and type a
+  // table's columns, unless the file gave its cells out of order.
+  const uint32_t first = range_.headerRow.value_or(range_.firstDataRow);
+  if (!model_->sheets[range_.sheet].HoldsValues(
+          first, std::min(range_.endRow, range_.firstDataRow + kTypeGuessRows)) &&
+      model_->everyValue) {
+    model_ = model_->everyValue->Model();
+  }
   std::vector<std::string> names = ColumnNames(*model_, range_);
   const SheetData& sheet = model_->sheets[range_.sheet];
   for (uint16_t i = 0; i < range_.columnCount; ++i) {
@@ -258,9 +310,7 @@ int64_t SheetTable::KnownNullCount(int column, bool orEmptyText) const {
   const SheetColumn* cells = cells_[column];
   if (cells == nullptr) return int64_t{end} - first;
   const ColumnType type = types_[column];
-  const StringPool& strings = model_->strings;
-  const bool emptyTexts = orEmptyText && (type == ColumnType::Text || type == ColumnType::Memo) &&
-                          strings.HoldsLength(0);
+  const bool emptyTexts = orEmptyText && (type == ColumnType::Text || type == ColumnType::Memo);
   const std::pair<CellKind, CellKind> held = HeldKinds(type);
   int64_t values = 0;
   for (size_t at = cells->RunFrom(first); at < cells->runs.size(); ++at) {
@@ -268,14 +318,10 @@ int64_t SheetTable::KnownNullCount(int column, bool orEmptyText) const {
     if (run.firstRow >= end) break;
     const uint32_t from = std::max(first, run.firstRow) - run.firstRow;
     const uint32_t to = std::min(end, run.EndRow()) - run.firstRow;
-    values += static_cast<int64_t>(
-        CountKindsIn(run.Kinds().subspan(from, to - from), held.first, held.second));
-    if (!emptyTexts) continue;
-    for (uint32_t row = from; row < to; ++row) {
-      if (run.kinds[row] == CellKind::Text &&
-          strings.View(static_cast<uint32_t>(run.slots[row].text)).empty()) {
-        --values;
-      }
+    const std::span<const CellKind> kinds = run.Kinds().subspan(from, to - from);
+    values += static_cast<int64_t>(CountKindsIn(kinds, held.first, held.second));
+    if (emptyTexts) {
+      values -= static_cast<int64_t>(CountKindsIn(kinds, CellKind::EmptyText, CellKind::EmptyText));
     }
   }
   return int64_t{end} - first - values;

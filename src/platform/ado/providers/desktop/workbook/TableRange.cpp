@@ -12,7 +12,6 @@ namespace {
 
 // Jet reads no more fields than a table of its own may have.
 constexpr uint32_t kMaxColumns = 255;
-constexpr uint32_t kGuessRows = 8;
 constexpr size_t kMaxTextLength = 255;
 
 struct UsedRange {
@@ -45,6 +44,7 @@ std::string HeaderText(const WorkbookModel& model, const SheetData& sheet, uint3
     case CellKind::Boolean:
       return sheet.Slot(row, column).number != 0 ? "TRUE" : "FALSE";
     case CellKind::Empty:
+    case CellKind::EmptyText:
     case CellKind::Error:
       return {};
   }
@@ -150,7 +150,7 @@ ColumnType GuessColumnType(const WorkbookModel& model, const TableRange& range, 
                                  ColumnType::Text, ColumnType::Boolean};
   std::array<uint32_t, kOrder.size()> votes{};
   bool longText = false;
-  const uint32_t end = std::min(range.endRow, range.firstDataRow + kGuessRows);
+  const uint32_t end = std::min(range.endRow, range.firstDataRow + kTypeGuessRows);
   for (uint32_t row = range.firstDataRow; row < end; ++row) {
     switch (sheet.Kind(row, sheetColumn)) {
       case CellKind::Number:
@@ -166,6 +166,9 @@ ColumnType GuessColumnType(const WorkbookModel& model, const TableRange& range, 
         ++votes[3];
         longText = longText || CharacterCount(model.strings.View(static_cast<uint32_t>(
                                    sheet.Slot(row, sheetColumn).text))) > kMaxTextLength;
+        break;
+      case CellKind::EmptyText:
+        ++votes[3];
         break;
       case CellKind::Boolean:
         ++votes[4];

@@ -34,10 +34,6 @@ constexpr CellKind kKindOf[4][3] = {
 // Rows of kinds are padded to whole slots so that the slots after them stay aligned.
 size_t Stride(uint32_t rows) { return (size_t{rows} + 7) / 8 * 8; }
 
-uint64_t RunBytes(uint32_t capacity) {
-  return Stride(capacity) * (1 + sizeof(CellSlot)) + sizeof(CellRun);
-}
-
 void Place(CellRun& run, std::byte* kinds, std::byte* slots, uint32_t capacity) {
   run.kinds = reinterpret_cast<CellKind*>(kinds);
   run.slots = reinterpret_cast<CellSlot*>(slots);
@@ -67,9 +63,17 @@ SheetExtent ExtentOf(const std::vector<SheetColumn>& columns) {
 
 }  // namespace
 
-WorkbookBuilder::WorkbookBuilder(WorkbookModel& model, const WorkbookLimits& limits)
-    : model_(model), limits_(limits) {
+WorkbookBuilder::WorkbookBuilder(WorkbookModel& model, const WorkbookLimits& limits,
+                                 ValuesHeld values)
+    : model_(model),
+      limits_(limits),
+      slotBytes_(values == ValuesHeld::All ? sizeof(CellSlot) : 0),
+      deciding_(values == ValuesHeld::Deciding) {
   model_.strings.Limit(limits.textBytes, limits.textLength);
+}
+
+uint64_t WorkbookBuilder::RunBytes(uint32_t capacity) const {
+  return Stride(capacity) * (1 + slotBytes_) + sizeof(CellRun);
 }
 
 CellKind WorkbookBuilder::KindOf(const CellValue& value) {
@@ -104,6 +108,10 @@ void WorkbookBuilder::BeginSheetCells(int sheet) {
   current_ = sheet;
   sheet_ = &model_.sheets[sheet];
   mostCells_ = UINT64_MAX;
+  if (deciding_) {
+    sheet_->held.emplace();
+    heldEnd_ = UINT32_MAX;
+  }
   if (placeOf_.empty()) placeOf_.assign(kMaxColumns, 0);
 }
 
@@ -121,20 +129,19 @@ void WorkbookBuilder::Reserve(uint32_t rows, uint32_t columns) {
   const uint64_t cells = uint64_t{rows} * columns;
   if (!columns_.empty() || cells / 2 > mostCells_) return;
   const size_t stride = Stride(rows);
-  const uint64_t bytes = stride * columns * (1 + sizeof(CellSlot)) + columns * sizeof(CellRun);
+  const uint64_t bytes = stride * columns * (1 + slotBytes_) + columns * sizeof(CellRun);
   if (bytes > limits_.cellBytes - std::min(held_, limits_.cellBytes)) return;
   Hold(bytes);
   reserved_ = bytes;
-  sheet_->block = CellBlock(stride * columns * (1 + sizeof(CellSlot)));
+  sheet_->block = CellBlock(stride * columns * (1 + slotBytes_));
   std::byte* const kinds = sheet_->block.Data();
-  std::byte* const slots = kinds + stride * columns;
-  if (!sheet_->block.Populated()) {
-    populator_.emplace(kinds, slots, stride, sizeof(CellSlot), columns);
-  }
+  std::byte* const slots = slotBytes_ != 0 ? kinds + stride * columns : nullptr;
+  if (!sheet_->block.Populated()) populator_.emplace(kinds, slots, stride, slotBytes_, columns);
   columns_.resize(columns);
   for (uint32_t i = 0; i < columns; ++i) {
     columns_[i].number = static_cast<uint16_t>(i);
-    Place(columns_[i].open, kinds + i * stride, slots + i * stride * sizeof(CellSlot), rows);
+    Place(columns_[i].open, kinds + i * stride,
+          slots != nullptr ? slots + i * stride * slotBytes_ : nullptr, rows);
     placeOf_[i] = i + 1;
   }
 }
@@ -153,8 +160,8 @@ void WorkbookBuilder::StartRun(CellRun& run, uint32_t row) {
   const size_t stride = Stride(capacity);
   run = CellRun{};
   run.firstRow = row;
-  run.own = CellBlock(stride * (1 + sizeof(CellSlot)));
-  Place(run, run.own.Data(), run.own.Data() + stride, capacity);
+  run.own = CellBlock(stride * (1 + slotBytes_));
+  Place(run, run.own.Data(), slotBytes_ != 0 ? run.own.Data() + stride : nullptr, capacity);
 }
 
 void WorkbookBuilder::Grow(CellRun& run, uint32_t row) {
@@ -163,12 +170,13 @@ void WorkbookBuilder::Grow(CellRun& run, uint32_t row) {
       std::max<uint64_t>(row - run.firstRow + uint64_t{1}, run.capacity * uint64_t{2})));
   Hold(RunBytes(capacity));
   const size_t stride = Stride(capacity);
-  CellBlock own(stride * (1 + sizeof(CellSlot)));
+  CellBlock own(stride * (1 + slotBytes_));
+  std::byte* const slots = slotBytes_ != 0 ? own.Data() + stride : nullptr;
   std::copy_n(run.kinds, run.size, reinterpret_cast<CellKind*>(own.Data()));
-  std::copy_n(run.slots, run.size, reinterpret_cast<CellSlot*>(own.Data() + stride));
+  if (slots != nullptr) std::copy_n(run.slots, run.size, reinterpret_cast<CellSlot*>(slots));
   ReleaseRun(run);
   run.own = std::move(own);
-  Place(run, run.own.Data(), run.own.Data() + stride, capacity);
+  Place(run, run.own.Data(), slots, capacity);
 }
 
 void WorkbookBuilder::ReleaseRun(CellRun& run) {
@@ -208,6 +216,9 @@ CellRun& WorkbookBuilder::MakeRoom(ColumnCells& cells, uint32_t row) {
 // The common path, a number into a column with room, calls nothing, so that
 // it saves no registers; texts and columns that need room go out of line.
 void WorkbookBuilder::AddCell(uint32_t row, uint16_t column, const CellValue& value) {
+  if (row < heldEnd_) [[unlikely]] {
+    HoldValue(row, column, value);
+  }
   // No column has a place outside a sheet, and no run room beyond the bounds.
   if (column < placeOf_.size()) [[likely]] {
     if (const uint32_t place = placeOf_[column]; place != 0) [[likely]] {
@@ -248,8 +259,9 @@ void WorkbookBuilder::AddLate(ColumnCells& cells, uint32_t row, const CellValue&
     }
   }
   Hold(sizeof(LateCell));
-  late_.push_back({row, cells.number, KindOf(value), TextSlot(value)});
-  if (late_.back().kind != CellKind::Text) late_.back().slot.number = value.number;
+  const CellKind kind = KindOf(value) == CellKind::Text ? TextKind(value) : KindOf(value);
+  late_.push_back({row, cells.number, kind, slotBytes_ != 0 ? TextSlot(value) : CellSlot{}});
+  if (kind != CellKind::Text) late_.back().slot.number = value.number;
 }
 
 // Each column with late cells is laid out again from all its cells in row
@@ -268,7 +280,8 @@ void WorkbookBuilder::PlaceLateCells() {
     for (CellRun& run : cells.closed) {
       for (uint32_t at = 0; at < run.size; ++at) {
         if (run.kinds[at] != CellKind::Empty) {
-          held.push_back({run.firstRow + at, column, run.kinds[at], run.slots[at]});
+          held.push_back({run.firstRow + at, column, run.kinds[at],
+                          run.slots != nullptr ? run.slots[at] : CellSlot{}});
         }
       }
       ReleaseRun(run);
@@ -279,7 +292,7 @@ void WorkbookBuilder::PlaceLateCells() {
       CellRun& run = MakeRoom(cells, cell.row);
       const uint32_t at = cell.row - run.firstRow;
       run.kinds[at] = cell.kind;
-      run.slots[at] = cell.slot;
+      if (run.slots != nullptr) run.slots[at] = cell.slot;
       run.size = std::max(run.size, at + 1);
     };
     for (size_t i = begin; i < end; ++i) {
@@ -298,7 +311,7 @@ void WorkbookBuilder::PlaceLateCells() {
 
 CellSlot WorkbookBuilder::TextSlot(const CellValue& value) {
   CellSlot slot{};
-  if (KindOf(value) != CellKind::Text) return slot;
+  if (KindOf(value) != CellKind::Text || value.text.empty()) return slot;
   slot.text = value.sharedString == CellValue::kNotShared
                   ? model_.strings.Intern(value.text)
                   : model_.strings.InternShared(value.sharedString, value.text);
@@ -306,8 +319,54 @@ CellSlot WorkbookBuilder::TextSlot(const CellValue& value) {
 }
 
 void WorkbookBuilder::StoreText(CellRun& run, uint32_t at, const CellValue& value) {
-  run.slots[at] = TextSlot(value);
-  run.kinds[at] = CellKind::Text;
+  if (run.slots != nullptr) run.slots[at] = TextSlot(value);
+  run.kinds[at] = TextKind(value);
+}
+
+void WorkbookBuilder::HoldValue(uint32_t row, uint16_t column, const CellValue& value) {
+  if (sheet_ == nullptr || !sheet_->held) return;  // the cell fails where it is placed
+  HeldValues& held = *sheet_->held;
+  if (heldEnd_ == UINT32_MAX) {
+    // The sheet's first cell: its row heads the sheet's table, and every
+    // defined name on the sheet heads one of its own.
+    const uint32_t rows = 1 + kTypeGuessRows;
+    held.rows.emplace_back(row, row + rows);
+    for (const DefinedName& name : model_.names) {
+      if (name.rangeSheet == current_) held.rows.emplace_back(name.firstRow, name.firstRow + rows);
+    }
+    std::ranges::sort(held.rows);
+    std::vector<std::pair<uint32_t, uint32_t>> merged;
+    for (const auto& rowsHeld : held.rows) {
+      if (!merged.empty() && rowsHeld.first <= merged.back().second) {
+        merged.back().second = std::max(merged.back().second, rowsHeld.second);
+      } else {
+        merged.push_back(rowsHeld);
+      }
+    }
+    held.rows = std::move(merged);
+    heldEnd_ = held.rows.back().second;
+  }
+  if (!held.Holds(row, row + 1)) return;
+  Hold(sizeof(HeldValues::Cell));
+  CellSlot slot = TextSlot(value);
+  if (KindOf(value) != CellKind::Text) slot.number = value.number;
+  held.cells.push_back({row, column, slot});
+}
+
+// Cells came in row order, a late or repeated one after; the last given wins.
+void WorkbookBuilder::SettleHeldValues() {
+  std::vector<HeldValues::Cell>& cells = sheet_->held->cells;
+  std::ranges::stable_sort(
+      cells, {}, [](const HeldValues::Cell& cell) { return std::pair(cell.row, cell.column); });
+  std::vector<HeldValues::Cell> kept;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i + 1 < cells.size() && cells[i + 1].row == cells[i].row &&
+        cells[i + 1].column == cells[i].column) {
+      continue;
+    }
+    kept.push_back(cells[i]);
+  }
+  cells = std::move(kept);
 }
 
 // The size grows to the last cell held; rows up to the old size held one already.
@@ -335,6 +394,11 @@ void WorkbookBuilder::DiscardSheetCells() {
   sheet_->block = CellBlock();
   sheet_->dimension.reset();
   mostCells_ = UINT64_MAX;
+  if (deciding_) {
+    Release(sheet_->held->cells.size() * sizeof(HeldValues::Cell));
+    sheet_->held.emplace();
+    heldEnd_ = UINT32_MAX;
+  }
 }
 
 void WorkbookBuilder::EndSheetCells() {
@@ -349,8 +413,10 @@ void WorkbookBuilder::EndSheetCells() {
     }
     columns_.clear();
     sheet_->cells = ExtentOf(sheet_->columns);
+    if (sheet_->held) SettleHeldValues();
   }
   reserved_ = 0;
+  heldEnd_ = 0;
   current_ = -1;
   sheet_ = nullptr;
 }

@@ -11,6 +11,12 @@
 
 namespace zelvik::ado::excel {
 
+// What a model holds of its cells: every value, or the kind of every cell
+// and the values of the rows that name and type its tables' columns (a
+// sheet's first row with cells, a defined name's first row, and the rows
+// the type guess reads after each), which is what the checks read.
+enum class ValuesHeld : uint8_t { All, Deciding };
+
 // Fills a model from what a reader streams. Every position and index coming
 // from the file is checked here, so a damaged file fails with an Error and
 // never touches memory outside the model. What the model takes is counted
@@ -18,7 +24,8 @@ namespace zelvik::ado::excel {
 // too large before it is held.
 class WorkbookBuilder : public WorkbookSink {
  public:
-  explicit WorkbookBuilder(WorkbookModel& model, const WorkbookLimits& limits = {});
+  explicit WorkbookBuilder(WorkbookModel& model, const WorkbookLimits& limits = {},
+                           ValuesHeld values = ValuesHeld::All);
 
   void AddSheet(const SheetInfo& sheet) override;
   void AddDefinedName(const DefinedName& name) override;
@@ -47,6 +54,11 @@ class WorkbookBuilder : public WorkbookSink {
   };
 
   void Reserve(uint32_t rows, uint32_t columns);
+  uint64_t RunBytes(uint32_t capacity) const;
+  // Keeps the value of a cell on a row below heldEnd_ where the model holds
+  // only some.
+  [[gnu::noinline]] void HoldValue(uint32_t row, uint16_t column, const CellValue& value);
+  void SettleHeldValues();
   ColumnCells& CellsOf(uint16_t column);
   // The open run of `cells`, with room for `row`, which lies at or after its start.
   CellRun& MakeRoom(ColumnCells& cells, uint32_t row);
@@ -61,18 +73,26 @@ class WorkbookBuilder : public WorkbookSink {
     const CellKind kind = KindOf(value);
     if (kind == CellKind::Text) return StoreText(run, at, value);
     run.kinds[at] = kind;
-    run.slots[at].number = value.number;
+    if (run.slots != nullptr) run.slots[at].number = value.number;
   }
   static void Settle(CellRun& run);
   [[gnu::noinline]] void StoreText(CellRun& run, uint32_t at, const CellValue& value);
   CellSlot TextSlot(const CellValue& value);
   static CellKind KindOf(const CellValue& value);
+  static CellKind TextKind(const CellValue& value) {
+    return value.text.empty() ? CellKind::EmptyText : CellKind::Text;
+  }
   void Hold(uint64_t bytes);
   void Release(uint64_t bytes) { held_ -= bytes; }
   void ReleaseRun(CellRun& run);
 
   WorkbookModel& model_;
   WorkbookLimits limits_;
+  size_t slotBytes_;  // of a row in a run: none where the runs hold kinds only
+  bool deciding_;
+  // Rows from here on hold no value kept aside; UINT32_MAX until the first
+  // cell of a sheet whose rows' values are kept aside has come.
+  uint32_t heldEnd_ = 0;
   int current_ = -1;
   SheetData* sheet_ = nullptr;  // the sheet whose cells arrive, model_.sheets[current_]
   std::vector<ColumnCells> columns_;

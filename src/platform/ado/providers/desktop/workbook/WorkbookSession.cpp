@@ -16,6 +16,7 @@
 #include "platform/ado/providers/desktop/workbook/WorkbookBuilder.h"
 #include "platform/ado/providers/desktop/workbook/biff/BiffReader.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/XlsxReader.h"
+#include "platform/file/FileIdentity.h"
 #include "platform/text/LetterCase.h"
 #include "platform/text/Unicode.h"
 #include "zelvik/Error.h"
@@ -49,11 +50,11 @@ FileFormat FormatOf(const std::string& path) {
   return FileFormat::Other;
 }
 
-std::shared_ptr<const WorkbookModel> ReadModel(const std::string& path,
-                                               progress::ProgressSink& progress) {
+std::shared_ptr<WorkbookModel> ReadModel(const std::string& path, ValuesHeld values,
+                                         progress::ProgressSink& progress) {
   auto model = std::make_shared<WorkbookModel>();
   const WorkbookLimits limits;
-  WorkbookBuilder builder(*model, limits);
+  WorkbookBuilder builder(*model, limits, values);
   SheetReadProgress reporting(builder, progress);
   WorkbookSink& sink = progress.Listening() ? static_cast<WorkbookSink&>(reporting)
                                             : static_cast<WorkbookSink&>(builder);
@@ -96,6 +97,27 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                       int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
 }
 
+// The checks read the kinds of a sheet's cells and the values of a few
+// rows; any other statement has the file read again, with every value,
+// and finds it as it was.
+std::shared_ptr<const WorkbookModel> ReadModelOfKinds(const std::string& path,
+                                                      progress::ProgressSink& progress) {
+  const std::optional<file::FileIdentity> identity = file::IdentityOf(path);
+  std::shared_ptr<WorkbookModel> model = ReadModel(path, ValuesHeld::Deciding, progress);
+  model->everyValue = std::make_shared<EveryValue>([path, identity] {
+    std::shared_ptr<const WorkbookModel> again =
+        ReadModel(path, ValuesHeld::All, progress::NoProgress());
+    if (!identity || file::IdentityOf(path) != identity) {
+      throw Error(
+          errc::DataAccess,
+          std::string(kProvider) + ": the workbook '" + path + "' changed while it was read",
+          kProvider);
+    }
+    return again;
+  });
+  return model;
+}
+
 // A check opens the same workbook twice in a row (the connection test, then
 // the sheet checks): the last model read on this thread is kept and serves
 // the next connection to the same, unchanged file instead of a second parse.
@@ -107,7 +129,7 @@ std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path,
   if (identity && lastModel && lastIdentity == identity) return lastModel;
   lastModel.reset();  // before the next read, so that two models never coexist
   lastIdentity.reset();
-  std::shared_ptr<const WorkbookModel> model = ReadModel(path, progress);
+  std::shared_ptr<const WorkbookModel> model = ReadModelOfKinds(path, progress);
   if (identity && IdentityOf(path) == identity) {
     lastIdentity = identity;
     lastModel = model;
