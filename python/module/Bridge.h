@@ -31,7 +31,12 @@ class Bridge {
   void Run(Call call, const std::function<std::string()>& cause = {}) {
     try {
       py::gil_scoped_release released;
-      call();
+      try {
+        call();
+      } catch (const CheckStopped& stopped) {
+        // From a call that hands its stop on as it is.
+        std::rethrow_exception(stopped.reason);
+      }
     } catch (const Stopped&) {
       RaisePending();
     } catch (const std::exception& failure) {
