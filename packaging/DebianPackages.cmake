@@ -3,9 +3,10 @@
 # packaging/README.md says what lintian still reports and why.
 #
 # A further package is one install component and one zelvik_deb_package()
-# call, as python3-zelvik below. It gets the copyright and the changelog; its maintainer scripts and
-# triggers are the files in packaging/debian/<name>/, and lintian-overrides
-# there is installed as its lintian overrides.
+# call, as python3-zelvik below. It gets the copyright and the changelog; its
+# maintainer scripts and triggers are the files in packaging/debian/<name>/,
+# and lintian-overrides there is installed as its lintian overrides. These
+# go into the package only, not into a `cmake --install` tree.
 
 set(debian_dir ${CMAKE_CURRENT_SOURCE_DIR}/debian)
 set(ZELVIK_DEB_COMPONENTS "")
@@ -40,11 +41,11 @@ macro(zelvik_deb_package component)
   set(CPACK_DEBIAN_${DEB_UPPER}_PACKAGE_SHLIBDEPS ${DEB_SHLIBDEPS})
   set(CPACK_DEBIAN_${DEB_UPPER}_PACKAGE_CONTROL_EXTRA "${DEB_CONTROL}")
   install(FILES ${debian_dir}/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${DEB_NAME}
-          COMPONENT ${component})
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
   if(EXISTS ${debian_dir}/${DEB_NAME}/lintian-overrides)
     install(FILES ${debian_dir}/${DEB_NAME}/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${DEB_NAME}
-            COMPONENT ${component})
+            COMPONENT ${component} EXCLUDE_FROM_ALL)
   endif()
 endmacro()
 

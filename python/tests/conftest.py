@@ -16,7 +16,11 @@ import pytest
 
 COMMAND = os.environ["ZELVIK_COMMAND"]
 SOURCE_DIR = pathlib.Path(os.environ["ZELVIK_SOURCE_DIR"])
-TESTDATA = pathlib.Path(os.environ.get("ZELVIK_TESTDATA_DIR", SOURCE_DIR / "../shared/testdata"))
+# As the C++ tests look: ZELVIK_TESTDATA_DIR, the shared folder beside the
+# checkout, or what scripts/fetch-testdata wrote into tests/data/files.
+TESTDATA = pathlib.Path(os.environ.get("ZELVIK_TESTDATA_DIR") or next(
+    (folder for folder in (SOURCE_DIR / "../shared/testdata", SOURCE_DIR / "tests/data/files")
+     if folder.is_dir()), SOURCE_DIR / "tests/data/files"))
 RESULT_TABLE = ("CREATE TABLE Zelvik_ErrInfo (Type TEXT, TypeValue TEXT, TableName TEXT, "
                 "ColumnName TEXT, ErrInfo TEXT)")
 
@@ -146,7 +150,10 @@ def sql_server_source(folder):
     return [Source("sql server", 0, description, system)]
 
 
-# Made when the tests are collected, since they are parametrized over them.
+# Made when the tests are collected, since they are parametrized over them;
+# in a new build tree these tests may be the first to want its test-tmp.
+if os.environ.get("ZELVIK_TEST_TMP_DIR"):
+    os.makedirs(os.environ["ZELVIK_TEST_TMP_DIR"], exist_ok=True)
 _folder = pathlib.Path(tempfile.mkdtemp(prefix="zelvik-python-",
                                         dir=os.environ.get("ZELVIK_TEST_TMP_DIR")))
 atexit.register(shutil.rmtree, _folder, True)

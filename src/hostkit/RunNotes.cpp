@@ -49,9 +49,8 @@ std::vector<std::string> WhatIsOpened(const SourceDescription& source, int16_t t
                                       const Configuration& configuration,
                                       const std::string& resultConnection) {
   const Settings& settings = Settings::Process();
-  std::vector<std::string> notes = {
-      "registry " + settings.Get(Setting::RegistryDirectory),
-      "messages " + CatalogueFile(settings.Get(Setting::MessageLanguage)).string()};
+  std::vector<std::string> notes = {"registry " + settings.Get(Setting::RegistryDirectory),
+                                    "messages " + CatalogueInUse().string()};
   std::string counts = " (not readable)";
   if (configuration.tables) {
     size_t columns = 0;

@@ -1,10 +1,12 @@
 #include "support/modGlobal.h"
 
+#include <filesystem>
 #include <span>
 
 #include "maker/MakerClasses.h"
 #include "platform/com/CreateObject.h"
 #include "platform/com/Dispatch.h"
+#include "runtime/InstalledTree.h"
 #include "zelvik/Error.h"
 #include "zelvik/Settings.h"
 
@@ -24,6 +26,8 @@ struct ModuleValues {
 
 // Once per calling thread, as each thread of the host gets its own set.
 thread_local ModuleValues moduleValues;
+
+constexpr const char* kChinese = "zh-CN";
 
 }  // namespace
 
@@ -46,10 +50,22 @@ void InitResourceService() {
   ApplyMessageLanguage();
 }
 
+std::string MessageLanguage() {
+  std::string wanted = Settings::Process().Get(Setting::MessageLanguage);
+  if (wanted == kChinese) return wanted;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(CatalogueDirectory() / (wanted + ".txt"), error)) {
+    return kChinese;
+  }
+  return wanted;
+}
+
+std::string ExclamationMark() { return MessageLanguage() == kChinese ? "！" : "!"; }
+
 // Chinese unless the host set another language: never the caller's language
 // identifier. Read at each text, as a call's own settings may name another.
 void ApplyMessageLanguage() {
-  std::string wanted = Settings::Process().Get(Setting::MessageLanguage);
+  std::string wanted = MessageLanguage();
   if (wanted == moduleValues.language) return;
   Variant language(wanted);
   moduleValues.languageContext->Invoke(maker::language_context::SetLanguage, InvokeKind::Method,

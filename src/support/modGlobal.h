@@ -15,8 +15,15 @@ namespace zelvik::support {
 void EnsureResourceService();
 // Creates the service wrapper and the context provider and sets the language.
 void InitResourceService();
-// Gives the thread's language context the language setting's value when it changed.
+// Gives the thread's language context MessageLanguage() when it changed.
 void ApplyMessageLanguage();
+// The language whose texts the checks get: the language setting's, or
+// zh-CN, the catalogue that is always installed, when it has no catalogue
+// (its texts would all be empty).
+std::string MessageLanguage();
+// What the checks put at the end of a text they join themselves: "！"
+// after Chinese texts, "!" after those of any other language.
+std::string ExclamationMark();
 
 // The text of a message key, the values filling its %1, %2, ... A failure
 // to create the service passes to the caller (the next call tries again);

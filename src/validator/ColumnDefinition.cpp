@@ -30,7 +30,7 @@ std::string ColumnErrInfo(const std::string& table, const std::string& column, c
 
 std::string MissingColumnErrInfo(const std::string& table, const std::string& column) {
   std::string text = support::GetResString(keys::InTable) + table;
-  return text + support::GetResString(keys::ColumnMissing) + column + "！";
+  return text + support::GetResString(keys::ColumnMissing) + column + support::ExclamationMark();
 }
 
 }  // namespace zelvik::validator

@@ -24,7 +24,8 @@ ColumnDefinition ReadColumnDefinition(const xml::Node& node);
 
 // ErrInfo of a column record: 00099 text + table + 00015 text + column + text of endKey.
 std::string ColumnErrInfo(const std::string& table, const std::string& column, const char* endKey);
-// ErrInfo of a missing column: 00099 text + table + 00025 text + column + "！".
+// ErrInfo of a missing column: 00099 text + table + 00025 text + column + "！" ("!" in a language
+// other than Chinese).
 std::string MissingColumnErrInfo(const std::string& table, const std::string& column);
 
 }  // namespace zelvik::validator

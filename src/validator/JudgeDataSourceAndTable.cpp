@@ -27,7 +27,8 @@ bool ValidateDataSource::JudgeSourceAndTables() {
     std::string errInfo;
     if (SourceTypeInput_ == "0") {
       errInfo = support::GetResString(keys::ServerNotOpenedBefore) + SourceServer_;
-      errInfo += support::GetResString(keys::ServerNotOpenedBetween) + SourceDatabase_ + "！";
+      errInfo += support::GetResString(keys::ServerNotOpenedBetween) + SourceDatabase_ +
+                 support::ExclamationMark();
     } else {
       errInfo = support::GetResString(keys::FileNotOpenedBefore) + SourceDatabase_;
       errInfo += support::GetResString(keys::FileNotOpenedAfter);

@@ -263,10 +263,19 @@ TEST_F(CommandLineTest, LangReadsAnInstalledCatalogueAndSaysWhenThereIsNone) {
           messages);
   EXPECT_EQ(french.status, 1);
   EXPECT_EQ(gone(french), "<00010>Gone<00011>");
-  EXPECT_NE(french.err.find("no message catalogue " + (dir_ / "messages/fr-FR.txt").string() +
-                            "; the texts stay zh-CN"),
-            std::string::npos)
-      << french.err;
+  const std::string warning =
+      "no message catalogue " + (dir_ / "messages/fr-FR.txt").string() + "; the texts stay zh-CN";
+  EXPECT_NE(french.err.find(warning), std::string::npos) << french.err;
+
+  // The setting alone names it: the same texts, and one warning.
+  const ToolRun setting =
+      Run(Args({"--result", Result(), "--source", Source(), "--format", "json"}),
+          messages + "ZELVIK_LANGUAGE=fr-FR ");
+  EXPECT_EQ(setting.status, 1);
+  EXPECT_EQ(gone(setting), "<00010>Gone<00011>");
+  const size_t first = setting.err.find(warning);
+  EXPECT_NE(first, std::string::npos) << setting.err;
+  EXPECT_EQ(setting.err.find(warning, first + 1), std::string::npos) << setting.err;
 }
 
 TEST_F(CommandLineTest, VerboseSaysWhatIsOpenedAndHowLongEachStepTook) {

@@ -125,19 +125,16 @@ void ApplyDirectoryOptions(const Options& options) {
 std::string ApplyLanguageOption(const Options& options, std::ostream& err,
                                 const std::string& command) {
   const std::optional<std::string> id = options.Find("lang");
-  if (!id) return "zh-CN";
-  if (!IsLanguageId(*id)) {
+  if (id && !IsLanguageId(*id)) {
     throw UsageError("--lang takes a language identifier such as en-US, not '" + *id + "'");
   }
-  const std::filesystem::path catalogue = hostkit::CatalogueFile(*id);
-  std::error_code error;
-  if (std::filesystem::is_regular_file(catalogue, error)) {
-    Settings::Process().Override(Setting::MessageLanguage, *id);
-  } else if (!options.Has("quiet")) {
-    err << command << ": there is no message catalogue " << catalogue.string()
+  if (id) Settings::Process().Override(Setting::MessageLanguage, *id);
+  // Said once, whether --lang or the setting named the language.
+  if (const auto missing = hostkit::MissingCatalogue(); missing && !options.Has("quiet")) {
+    err << command << ": there is no message catalogue " << missing->string()
         << "; the texts stay zh-CN\n";
   }
-  return *id;
+  return id.value_or("zh-CN");
 }
 
 void ExplainUnregistered(std::ostream& err, const std::string& command, const Error& error) {

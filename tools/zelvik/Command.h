@@ -64,9 +64,10 @@ std::string FormatAsked(Arguments args);
 // Applies --registry-dir and --system-dir when given.
 void ApplyDirectoryOptions(const Options& options);
 
-// --lang ID: the language identifier a check is given, "zh-CN" without one.
-// Where the catalogue <ID>.txt is there, the texts come from it as well;
-// otherwise `err` hears that they stay Chinese.
+// --lang ID: the language identifier a check is given, "zh-CN" without one;
+// it also becomes the language of the texts. When that language (or the
+// setting's, without --lang) has no catalogue, `err` hears once that the
+// texts stay Chinese.
 std::string ApplyLanguageOption(const Options& options, std::ostream& err,
                                 const std::string& command);
 
