@@ -5,6 +5,7 @@
 // not turn into error records arrive as zelvik::Error.
 #include "zelvik/CallSettings.h"
 #include "zelvik/CheckOutcome.h"
+#include "zelvik/Describe.h"
 #include "zelvik/Error.h"
 #include "zelvik/LateBinding.h"
 #include "zelvik/Object.h"

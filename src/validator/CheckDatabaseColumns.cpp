@@ -1,23 +1,15 @@
 #include "support/modGlobal.h"
 #include "validator/ColumnDefinition.h"
+#include "validator/ColumnSearch.h"
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
 #include "validator/SqlText.h"
-#include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
 
 namespace zelvik::validator {
 
 namespace {
-
-// The first field whose lower-cased name equals the key, or -1.
-int32_t FindField(const ado::Fields& fields, const std::string& key) {
-  for (int32_t position = 0; position < fields.Count(); ++position) {
-    if (LowerCase(fields.Item(position).Name()) == key) return position;
-  }
-  return -1;
-}
 
 std::vector<std::string> FieldNames(const ado::Fields& fields) {
   std::vector<std::string> names;
@@ -75,18 +67,12 @@ bool ValidateDataSource::CheckDatabaseColumns(const std::string& tableName, cons
     const char* mismatchKey = nullptr;
     if (column.expectedClass == "CHAR") {
       std::string typeClass = typeClasses.ClassOf(typeCode);
-      int32_t definedSize = field.DefinedSize();
-      int16_t length = Variant(column.lengthText).ToInt16();
-      mismatch = definedSize != length || typeClass != "CHAR";
+      mismatch = !SizeMatches(column.lengthText, field.DefinedSize()) || typeClass != "CHAR";
       mismatchKey = keys::ColumnTypeMismatch;
     } else if (column.expectedClass == "DEC") {
-      std::vector<std::string> pieces = Split(column.lengthText, ',');
-      int16_t scale = Variant(Piece(pieces, 1)).ToInt16();
-      int16_t precision = Variant(Piece(pieces, 0)).ToInt16();
-      uint8_t fieldPrecision = field.Precision();
-      uint8_t fieldScale = field.NumericScale();
-      std::string typeClass = typeClasses.ClassOf(typeCode);
-      mismatch = fieldScale != scale || fieldPrecision != precision || typeClass != "DEC";
+      const bool sizesMatch =
+          PrecisionAndScaleMatch(column.lengthText, field.Precision(), field.NumericScale());
+      mismatch = !sizesMatch || typeClasses.ClassOf(typeCode) != "DEC";
       mismatchKey = keys::DecColumnMismatch;
     } else if (column.expectedClass == "INT" || column.expectedClass == "DATE") {
       mismatch = typeClasses.ClassOf(typeCode) != column.expectedClass;

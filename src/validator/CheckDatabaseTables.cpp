@@ -29,15 +29,10 @@ std::string MissingTableDetail(const std::string& sourceType, const std::string&
 std::vector<std::string> CountedTableNames(const std::string& sourceType,
                                            const std::string& connectionString,
                                            progress::ProgressSink& progress) {
-  const char* sql =
-      sourceType == "0"
-          ? "SELECT name FROM dbo.sysobjects WHERE OBJECTPROPERTY(id, N'IsUserTable') "
-            "= 1 AND uid = SCHEMA_ID(N'dbo')"
-          : "SELECT name FROM msysobjects WHERE Type IN (1, 4, 5, 6)";
   try {
     ado::Connection connection(progress);
     connection.Open(connectionString, "", "", -1);
-    std::shared_ptr<ado::Recordset> rows = connection.Execute(sql);
+    std::shared_ptr<ado::Recordset> rows = connection.Execute(CountedTablesSql(sourceType));
     std::vector<std::string> names = ValuesOf(*rows, "name");
     connection.Close();
     return names;

@@ -1,4 +1,5 @@
 #include "validator/ColumnDefinition.h"
+#include "validator/ColumnSearch.h"
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
@@ -7,30 +8,6 @@
 #include "validator/ValidateDataSource.h"
 
 namespace zelvik::validator {
-
-namespace {
-
-struct FoundColumn {
-  std::string name;  // COLUMN_NAME: the configured name may match only once trimmed
-  int32_t type;
-};
-
-// Scans the columns rowset from its first row.
-std::optional<FoundColumn> FindColumn(ado::Recordset& columns, const std::string& key) {
-  std::string wanted = TrimBlanks(LowerCase(key));
-  columns.MoveFirst();
-  while (!columns.EOF_()) {
-    ado::Fields fields = columns.GetFields();
-    std::string name = fields.Item("COLUMN_NAME").Value().ToText();
-    if (TrimBlanks(LowerCase(name)) == wanted) {
-      return FoundColumn{name, fields.Item("DATA_TYPE").Value().ToInt32()};
-    }
-    columns.MoveNext();
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
                                               const std::string& tableName, const xml::Node& fact,

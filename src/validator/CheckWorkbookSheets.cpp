@@ -1,12 +1,12 @@
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "support/modGlobal.h"
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
 #include "validator/QueryValue.h"
+#include "validator/SheetListing.h"
 #include "validator/SqlText.h"
 #include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
@@ -15,60 +15,12 @@ namespace zelvik::validator {
 
 namespace {
 
-// The driver lists a sheet whose name has a blank, a dash or a leading
-// digit in apostrophes, the inner ones doubled; compared as listed, such a
-// sheet could never be found.
-std::string WithoutListingQuotes(const std::string& listed) {
-  if (listed.size() < 2 || listed.front() != '\'' || listed.back() != '\'') return listed;
-  std::string name;
-  for (size_t i = 1; i + 1 < listed.size(); ++i) {
-    name += listed[i];
-    if (listed[i] == '\'' && listed[i + 1] == '\'') ++i;
-  }
-  return name;
-}
-
-// The listed sheets by the name they compare as (blanks trimmed, letter
-// case and listing apostrophes ignored), read once: a workbook of many
-// sheets would otherwise fold every listed name again for each fact.
-class SheetListing {
- public:
-  explicit SheetListing(ado::Recordset& tables) {
-    tables.MoveFirst();
-    for (; !tables.EOF_(); tables.MoveNext()) {
-      std::string name = tables.GetFields().Item("TABLE_NAME").Value().ToText();
-      // The first listed sheet of a name is the one found.
-      byFoldedName_.try_emplace(TrimBlanks(LowerCase(WithoutListingQuotes(name))), name);
-      listed_.push_back(std::move(name));
-    }
-  }
-
-  // Every TABLE_NAME, in the order listed.
-  const std::vector<std::string>& Listed() const { return listed_; }
-
-  // The TABLE_NAME of the sheet: the name the workbook is addressed by,
-  // since the configured one may match only once trimmed.
-  std::optional<std::string> Find(const std::string& tableName) const {
-    auto found = byFoldedName_.find(TrimBlanks(LowerCase(tableName)));
-    if (found == byFoldedName_.end()) return std::nullopt;
-    return found->second;
-  }
-
- private:
-  std::unordered_map<std::string, std::string> byFoldedName_;
-  std::vector<std::string> listed_;
-};
-
 // Sheets and named ranges as a configuration names them, to say which
 // come near a sheet that is missing.
 std::vector<std::string> ConfigurableNames(const std::vector<std::string>& listed) {
   std::vector<std::string> names;
   names.reserve(listed.size());
-  for (const std::string& name : listed) {
-    std::string bare = WithoutListingQuotes(name);
-    if (!bare.empty() && bare.back() == '$') bare.pop_back();
-    names.push_back(std::move(bare));
-  }
+  for (const std::string& name : listed) names.push_back(ConfigurableName(name));
   return names;
 }
 

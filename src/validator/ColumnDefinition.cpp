@@ -3,6 +3,7 @@
 #include "support/modGlobal.h"
 #include "validator/MessageKeys.h"
 #include "validator/StringFunctions.h"
+#include "zelvik/Variant.h"
 
 namespace zelvik::validator {
 
@@ -20,6 +21,18 @@ ColumnDefinition ReadColumnDefinition(const xml::Node& node) {
   column.nullRule = UpperCase(node.GetAttribute("isnull"));
   column.lengthText = node.GetAttribute("length");
   return column;
+}
+
+bool SizeMatches(const std::string& lengthText, int32_t definedSize) {
+  return definedSize == Variant(lengthText).ToInt16();
+}
+
+bool PrecisionAndScaleMatch(const std::string& lengthText, uint8_t precision, uint8_t scale) {
+  std::vector<std::string> pieces = Split(lengthText, ',');
+  // The scale first, as the check converts them.
+  int16_t configuredScale = Variant(Piece(pieces, 1)).ToInt16();
+  int16_t configuredPrecision = Variant(Piece(pieces, 0)).ToInt16();
+  return scale == configuredScale && precision == configuredPrecision;
 }
 
 std::string ColumnErrInfo(const std::string& table, const std::string& column, const char* endKey) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/xml/Document.h"
@@ -21,6 +22,13 @@ bool IsCheckedColumn(const xml::Node& node);
 // Reads outersource, sourcetype, isnull and length, in this order; a missing
 // attribute fails.
 ColumnDefinition ReadColumnDefinition(const xml::Node& node);
+
+// The length comparisons of a database column, as the check makes them; a
+// length text that is no whole number of 16 bits fails, as it does there.
+// CHAR: the length text against the defined size.
+bool SizeMatches(const std::string& lengthText, int32_t definedSize);
+// DEC: "precision,scale" against the field's; pieces after the second are ignored.
+bool PrecisionAndScaleMatch(const std::string& lengthText, uint8_t precision, uint8_t scale);
 
 // ErrInfo of a column record: 00099 text + table + 00015 text + column + text of endKey.
 std::string ColumnErrInfo(const std::string& table, const std::string& column, const char* endKey);

@@ -17,6 +17,9 @@ std::string UnicodeTextLiteral(std::string_view text);
 
 // The number of rows whose column is null (alsoEmptyText: or holds '').
 std::string NullCountSql(std::string_view table, std::string_view column, bool alsoEmptyText);
+// The names of the objects the existence query of the source type counts:
+// the user tables of schema dbo (type "0"), or the tables and queries.
+std::string CountedTablesSql(std::string_view sourceType);
 // The number of all rows of the table.
 std::string RowCountSql(std::string_view table);
 

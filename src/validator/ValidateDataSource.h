@@ -14,6 +14,10 @@
 #include "zelvik/Object.h"
 #include "zelvik/Variant.h"
 
+namespace zelvik::describe {
+class SourceReader;
+}
+
 namespace zelvik::validator {
 
 // Validates one outside source against the ETL configuration during one
@@ -52,6 +56,8 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
 
  private:
   friend class ValidateDataSourcePeer;  // tests reach the private checks through it
+  // Describes a source with the checks' own connection string and queries.
+  friend class describe::SourceReader;
 
   // JudgeDataSourceAndTable within the stop of the caller's settings.
   bool JudgeSourceAndTables();

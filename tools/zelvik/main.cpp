@@ -18,6 +18,7 @@ namespace zelvik::tool {
 // or in a folder below (the build picks the file up): declare it here and
 // add its row to the table.
 int RunCheck(Arguments args);
+int RunDescribe(Arguments args);
 int RunRegister(Arguments args);
 int RunReport(Arguments args);
 int RunRun(Arguments args);
@@ -43,6 +44,11 @@ constexpr Subcommand kSubcommands[] = {
      "                  [--system-dir DIR] [--registry-dir DIR]\n"
      "                  [--format text|json|xml|junit|html] [--quiet | --verbose]",
      &RunValidate},
+    {"describe",
+     "describe (--source SOURCECONN | --source-file FILE) --type N [--tables NAME,...]\n"
+     "                  [--nulls data|allow] [--encoding utf-8|gb2312|gbk] [--output FILE]\n"
+     "                  [--update FILE [--keep-missing] [--dry-run]] [--format text|json]",
+     &RunDescribe},
     {"run",
      "run RUNFILE.yaml [--jobs N] [--shard I/N] [--only NAME,...]\n"
      "             [--format text|json|junit|html] [--output FILE] [--quiet]",

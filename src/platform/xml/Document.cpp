@@ -39,6 +39,8 @@ bool Document::Load(const std::string& path) { return Take(ParseFile(path)); }
 
 bool Document::LoadXml(std::string_view text) { return Take(ParseText(text)); }
 
+bool Document::LoadBytes(std::string_view bytes) { return Take(ParseBytes(bytes)); }
+
 bool Document::Take(ParseResult parsed) {
   if (parsed.doc == nullptr) {
     data_ = EmptyData();
@@ -71,6 +73,54 @@ Node Document::CreateAttribute(std::string_view name) {
   if (attribute == nullptr) throw Error(errc::OutOfMemory, "cannot create an attribute", kSource);
   data_->Detached(reinterpret_cast<xmlNodePtr>(attribute));
   return Node(data_, attribute);
+}
+
+Node Document::CreateTextNode(std::string_view text) {
+  xmlNodePtr node =
+      xmlNewDocTextLen(data_->doc.get(), reinterpret_cast<const xmlChar*>(text.data()),
+                       static_cast<int>(text.size()));
+  if (node == nullptr) throw Error(errc::OutOfMemory, "cannot create a text node", kSource);
+  data_->Detached(node);
+  return Node(data_, node);
+}
+
+Node Document::CreateComment(std::string_view text) {
+  std::string content(text);
+  for (size_t at = content.find("--"); at != std::string::npos; at = content.find("--", at)) {
+    content.insert(at + 1, " ");
+  }
+  if (!content.empty() && content.back() == '-') content += ' ';
+  xmlNodePtr node =
+      xmlNewDocComment(data_->doc.get(), reinterpret_cast<const xmlChar*>(content.c_str()));
+  if (node == nullptr) throw Error(errc::OutOfMemory, "cannot create a comment", kSource);
+  data_->Detached(node);
+  return Node(data_, node);
+}
+
+std::string Document::DeclaredEncoding() const {
+  const xmlChar* encoding = data_->doc->encoding;
+  return encoding == nullptr ? std::string() : reinterpret_cast<const char*>(encoding);
+}
+
+std::string Document::Encoded(const std::string& encoding) const {
+  ErrorCapture errors;
+  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+  if (buffer == nullptr) throw Error(errc::OutOfMemory, "cannot serialise the document", kSource);
+  xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), encoding.c_str(), 0);
+  if (save == nullptr) {
+    throw Error(errc::InvalidArgument, "cannot write a document in the encoding " + encoding,
+                kSource);
+  }
+  long written = xmlSaveDoc(save, data_->doc.get());
+  xmlSaveClose(save);
+  if (written < 0) {
+    throw Error(errc::Fail, "cannot serialise the document: " + errors.FirstError(), kSource);
+  }
+  std::string bytes(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                    static_cast<size_t>(xmlBufferLength(buffer.get())));
+  // A file ends its last line.
+  if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
+  return bytes;
 }
 
 std::string Document::Xml() const {

@@ -37,6 +37,9 @@ class Node {
   NodeType Type() const;
   std::string NodeName() const;
   std::vector<Node> ChildNodes() const;
+  // The empty node where there is none.
+  Node ParentNode() const;
+  Node PreviousSibling() const;
 
   // Elements: attribute text by exact name; a missing attribute fails with
   // errc::InvalidArgument (callers rely on that failure).
@@ -49,6 +52,10 @@ class Node {
   // Appends a child (an element made by CreateElement, or moved within the
   // document).
   void AppendChild(const Node& child);
+  // Puts a new or moved node just before `reference`, a child of this node.
+  void InsertBefore(const Node& child, const Node& reference);
+  // Takes a child out of the tree; the reference stays usable.
+  void RemoveChild(const Node& child);
   // "//fact" and other XPath 1.0 expressions, evaluated from this node,
   // in document order.
   std::vector<Node> SelectNodes(std::string_view xpath) const;
@@ -56,6 +63,8 @@ class Node {
   // Attributes: the value; elements: the text content.
   std::string Text() const;
   void SetText(std::string_view text);
+  // The node's own markup, UTF-8.
+  std::string Markup() const;
 
   bool operator==(const Node& other) const noexcept { return node_ == other.node_; }
 
@@ -85,14 +94,25 @@ class Document : public com::Dispatchable<Document> {
   // set) leaves the document empty.
   bool Load(const std::string& path);
   bool LoadXml(std::string_view text);
+  // The bytes of a file, decoded by the encoding they declare.
+  bool LoadBytes(std::string_view bytes);
   const std::string& ParseErrorReason() const noexcept { return parseError_; }
 
   // The empty node when the document has none.
   Node DocumentElement() const;
   Node CreateElement(std::string_view name);
   Node CreateAttribute(std::string_view name);
+  Node CreateTextNode(std::string_view text);
+  // A "--" in the text, which a comment cannot hold, is written "- -".
+  Node CreateComment(std::string_view text);
+  // The encoding the loaded bytes declared; empty when they declared none.
+  std::string DeclaredEncoding() const;
   // Serialisation of the whole document; markup in values is escaped.
   std::string Xml() const;
+  // The whole document as the bytes of a file in `encoding` ("UTF-8",
+  // "GB2312", "GBK"), declared in its first line; a character the encoding
+  // lacks is written as a character reference.
+  std::string Encoded(const std::string& encoding) const;
 
  private:
   // Holds the parsed tree, or an empty one and the reason.

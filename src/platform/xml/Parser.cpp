@@ -102,6 +102,8 @@ ParseResult ParseFile(const std::string& path) {
   return Parse(bytes, false);
 }
 
+ParseResult ParseBytes(std::string_view bytes) { return Parse(bytes, false); }
+
 ParseResult ParseText(std::string_view text) { return Parse(text, true); }
 
 }  // namespace zelvik::xml

@@ -28,6 +28,8 @@ struct ParseResult {
 // Only a regular file of at most 16 MiB is read; anything else (a FIFO, a
 // device, a larger file) is refused without waiting.
 ParseResult ParseFile(const std::string& path);
+// The bytes of a file already read.
+ParseResult ParseBytes(std::string_view bytes);
 // Text is UTF-8 already, whatever encoding its declaration names.
 ParseResult ParseText(std::string_view text);
 

@@ -18,14 +18,14 @@ class WorkbookHandler : public XmlHandler {
       out_.date1904 = IsTrue(attributes.Find("date1904").value_or(""));
     } else if (name == "sheet") {
       WorkbookPart::Sheet sheet;
-      sheet.name = attributes.Find("name").value_or("");
+      sheet.name = AsText(attributes.Find("name").value_or(""));
       sheet.relationshipId = attributes.Find("id").value_or("");
       const std::string_view state = attributes.Find("state").value_or("visible");
       sheet.visible = state != "hidden" && state != "veryHidden";
       out_.sheets.push_back(std::move(sheet));
     } else if (name == "definedName") {
       WorkbookPart::Name defined;
-      defined.name = attributes.Find("name").value_or("");
+      defined.name = AsText(attributes.Find("name").value_or(""));
       if (auto local = attributes.Find("localSheetId")) {
         int index = 0;
         auto [end, error] = std::from_chars(local->data(), local->data() + local->size(), index);

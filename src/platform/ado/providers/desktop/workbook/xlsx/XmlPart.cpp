@@ -159,4 +159,18 @@ void ParseXml(std::string_view document, std::string_view name, XmlHandler& hand
         [&](const Feed& feed) { feed(document.data(), document.size()); });
 }
 
+std::string AsText(std::string_view value) {
+  std::string text;
+  text.reserve(value.size());
+  for (size_t at = 0; at < value.size();) {
+    if (value.substr(at, 5) == "&#38;") {
+      text += '&';
+      at += 5;
+    } else {
+      text += value[at++];
+    }
+  }
+  return text;
+}
+
 }  // namespace zelvik::ado::excel::xlsx

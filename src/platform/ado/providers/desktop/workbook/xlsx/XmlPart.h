@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/ado/providers/desktop/workbook/xlsx/ZipPackage.h"
@@ -10,8 +11,13 @@ namespace zelvik::ado::excel::xlsx {
 
 struct XmlAttribute {
   std::string_view localName;
-  std::string_view value;  // entities and character references replaced
+  // Entities and character references replaced, but for "&", which comes
+  // as "&#38;" (libxml2 leaves it so for its tree builder): see AsText.
+  std::string_view value;
 };
+
+// An attribute's value as the text it stands for.
+std::string AsText(std::string_view value);
 
 // The attributes of one element in document order, by local name: prefixes
 // are ignored, since writers differ in the prefixes they bind (ns:id for r:id).
