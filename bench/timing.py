@@ -59,10 +59,10 @@ def measure(title, command, runs=5, env=None, cpu_target_ms=None):
 
 
 def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=None,
-            warm_up=True):
+            warm_up=True, figure="wall"):
     """Runs ours and peer alternately, after one warm-up each unless the files
     are known to be in the page cache already; prints and returns the median
-    ratio ours/peer and our peak memory. At least `runs` pairs, more for a
+    ratio ours/peer of `figure` ("wall" or "cpu" time) and our peak memory. At least `runs` pairs, more for a
     short line (after a warm-up says how long a pair takes). The targets are
     printed beside the figures, never enforced."""
     pairs = runs
@@ -73,12 +73,14 @@ def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=N
     for _ in range(pairs):
         ours_runs.append(run_once(ours, env))
         peer_runs.append(run_once(peer, env))
-        ratios.append(ours_runs[-1].wall / peer_runs[-1].wall)
+        ratios.append(getattr(ours_runs[-1], figure) / getattr(peer_runs[-1], figure))
     ratio = statistics.median(ratios)
     peak = max(run.peak_mb for run in ours_runs)
-    line = (f"{title}: ours {statistics.median(r.wall for r in ours_runs):.3f} s, peer "
-            f"{statistics.median(r.wall for r in peer_runs):.3f} s ({pairs} pairs), "
-            f"ratio {ratio:.2f}")
+
+    def median(runs_of):
+        return statistics.median(getattr(r, figure) for r in runs_of)
+    line = (f"{title}: ours {median(ours_runs):.3f} s, peer {median(peer_runs):.3f} s "
+            f"({figure}, {pairs} pairs), ratio {ratio:.2f}")
     if target is not None:
         line += f" [target <= {target}: {'met' if ratio <= target else 'MISSED'}]"
     line += (f", peak memory ours {peak:.0f} MB, peer "
