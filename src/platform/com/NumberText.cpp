@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/com/OleDate.h"
+
 namespace zelvik::com {
 namespace {
 
@@ -99,21 +101,11 @@ std::string FormatOleDate(double oleDate) {
     seconds -= 86400;
     days += oleDate < 0 ? -1 : 1;
   }
-  // Civil date from days since 1970-01-01 (H. Hinnant's algorithm).
-  int64_t z = days - 25569 + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-
+  const CivilDate civil = CivilDateOf(days);
   // Sized for any 64-bit year, so the text is never cut.
   char date[48];
-  std::snprintf(date, sizeof date, "%04lld-%02d-%02d", static_cast<long long>(year),
-                static_cast<int>(month), static_cast<int>(day));
+  std::snprintf(date, sizeof date, "%04lld-%02u-%02u", static_cast<long long>(civil.year),
+                civil.month, civil.day);
   char time[48];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));

@@ -6,22 +6,13 @@
 
 #include "platform/ado/ColumnInfo.h"
 #include "platform/ado/providers/odbc/OdbcLibrary.h"
+#include "platform/com/OleDate.h"
 
 namespace zelvik::ado::odbc {
 namespace {
 
-// Days from 1899-12-30, the start of the data access layer's dates.
-int64_t OleDay(int64_t year, int64_t month, int64_t day) {
-  year -= month <= 2 ? 1 : 0;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yoe = year - era * 400;
-  const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + 25569;
-}
-
 double OleDate(const SQL_TIMESTAMP_STRUCT& t) {
-  const int64_t day = OleDay(t.year, t.month, t.day);
+  const int64_t day = com::OleDayNumber(t.year, t.month, t.day);
   const double time = (t.hour * 3600.0 + t.minute * 60.0 + t.second + t.fraction / 1e9) / 86400.0;
   // Before the epoch the day counts down while the time of day still counts up.
   return day >= 0 ? static_cast<double>(day) + time : static_cast<double>(day) - time;

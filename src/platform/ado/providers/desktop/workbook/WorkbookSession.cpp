@@ -1,7 +1,5 @@
 #include "platform/ado/providers/desktop/workbook/WorkbookSession.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -79,24 +77,6 @@ std::shared_ptr<WorkbookModel> ReadModel(const std::string& path, ValuesHeld val
   return model;
 }
 
-// What tells one version of a file from another.
-struct FileIdentity {
-  std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modifiedNs = 0;
-
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{path, status.st_dev, status.st_ino, status.st_size,
-                      int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
-}
-
 // The checks read the kinds of a sheet's cells and the values of a few
 // rows; any other statement has the file read again, with every value,
 // and finds it as it was.
@@ -123,14 +103,16 @@ std::shared_ptr<const WorkbookModel> ReadModelOfKinds(const std::string& path,
 // the next connection to the same, unchanged file instead of a second parse.
 std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path,
                                                  progress::ProgressSink& progress) {
-  thread_local std::optional<FileIdentity> lastIdentity;
+  thread_local std::string lastPath;
+  thread_local std::optional<file::FileIdentity> lastIdentity;
   thread_local std::shared_ptr<const WorkbookModel> lastModel;
-  const std::optional<FileIdentity> identity = IdentityOf(path);
-  if (identity && lastModel && lastIdentity == identity) return lastModel;
+  const std::optional<file::FileIdentity> identity = file::IdentityOf(path);
+  if (identity && lastModel && lastPath == path && lastIdentity == identity) return lastModel;
   lastModel.reset();  // before the next read, so that two models never coexist
   lastIdentity.reset();
   std::shared_ptr<const WorkbookModel> model = ReadModelOfKinds(path, progress);
-  if (identity && IdentityOf(path) == identity) {
+  if (identity && file::IdentityOf(path) == identity) {
+    lastPath = path;
     lastIdentity = identity;
     lastModel = model;
   }

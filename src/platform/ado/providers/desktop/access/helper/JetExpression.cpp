@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/com/OleDate.h"
 #include "platform/text/LetterCase.h"
 #include "platform/text/SqlText.h"
 
@@ -505,15 +506,6 @@ class Parser {
   size_t position_ = 0;
 };
 
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;  // days since 1970-01-01
-}
-
 }  // namespace
 
 TranslatedExpression TranslateJetExpression(const std::string& expression) {
@@ -565,7 +557,7 @@ double DateLiteralValue(const std::string& literal) {
     if (month < 1 || month > 12 || day < 1 || day > 31) {
       throw Untranslatable("the date #" + literal + "#");
     }
-    days = static_cast<double>(DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30));
+    days = static_cast<double>(com::OleDayNumber(year, month, day));
     text += consumed;
   }
   int timeConsumed = 0;

@@ -10,6 +10,7 @@
 #include "platform/ado/providers/desktop/workbook/biff/ContinuedReader.h"
 #include "platform/ado/providers/desktop/workbook/biff/RecordIds.h"
 #include "platform/ado/providers/desktop/workbook/biff/RecordStream.h"
+#include "platform/com/OleDate.h"
 
 namespace zelvik::ado::excel::biff {
 
@@ -18,8 +19,6 @@ namespace {
 constexpr uint16_t kDialogSheet = 0x0010;
 constexpr uint32_t kMaxRow = 65535;
 constexpr uint32_t kMaxColumn = 255;
-// Days from 1899-12-30 to 1904-01-01: moves 1904-based serials to 1900-based.
-constexpr double k1904Offset = 1462;
 
 // Calls visit for each record of the sheet substream at offset, skipping the
 // substreams of charts embedded in the sheet.
@@ -214,7 +213,8 @@ class CellDecoder {
     CellValue value;
     value.format = globals_.FormatOf(xf);
     value.number = number;
-    if (value.format == CellValue::Format::Date && globals_.date1904) value.number += k1904Offset;
+    if (value.format == CellValue::Format::Date && globals_.date1904)
+      value.number += static_cast<double>(com::kDate1904Start);
     return value;
   }
   CellValue Text() const {

@@ -9,13 +9,12 @@
 #include "platform/ado/providers/desktop/workbook/xlsx/CellReference.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/XmlPart.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/XmlScannerImpl.h"
+#include "platform/com/OleDate.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::ado::excel::xlsx {
 namespace {
 
-// Days from 1899-12-30 to 1904-01-01: moves 1904-based serials to 1900-based.
-constexpr double k1904Offset = 1462;
 constexpr uint32_t kLastColumn = 16383;
 
 std::string_view Trimmed(std::string_view text) {
@@ -94,16 +93,6 @@ bool ParseNumber(std::string_view text, Number& value) {
   }
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 // Whether a name or attribute value is `literal`, without a call: the
@@ -332,7 +321,8 @@ class WorksheetHandler final : public XmlHandler {
           if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
         }
         value.format = format_;
-        if (format_ == CellValue::Format::Date && context_.date1904) value.number += k1904Offset;
+        if (format_ == CellValue::Format::Date && context_.date1904)
+          value.number += static_cast<double>(com::kDate1904Start);
         break;
       }
       case CellType::Shared: {
@@ -410,8 +400,7 @@ std::optional<double> ParseIsoDate(std::string_view text) {
       text[7] != '-' || !digits(8, 2, day) || month < 1 || month > 12 || day < 1 || day > 31) {
     return std::nullopt;
   }
-  double serial =
-      static_cast<double>(DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30));
+  double serial = static_cast<double>(com::OleDayNumber(year, month, day));
   std::string_view rest = text.substr(10);
   if (rest.empty()) return serial;
   int hour = 0, minute = 0, second = 0;

@@ -1,8 +1,11 @@
+// The check run: its two entries, the run itself and its validation step.
 #include "entry/MessageKeys.h"
 #include "entry/ZelvikDll.h"
 #include "support/StoppedCheck.h"
 #include "support/modGlobal.h"
 #include "validator/ValidateDataSource.h"
+#include "windows/MessageForm.h"
+#include "windows/ShowErrInfoForm.h"
 
 namespace zelvik::entry {
 namespace {
@@ -15,6 +18,24 @@ const char* ProviderMissingKeyOf(const std::string& sourceType) {
 }
 
 }  // namespace
+
+bool ZelvikDll::ZelvikNoShow(const std::string& RConn, const std::string& SourceConn,
+                             int16_t SourceType, const std::string& LanguangeID) {
+  ShowProgress_ = false;
+  return ZelvikInner(RConn, SourceConn, SourceType, LanguangeID);
+}
+
+bool ZelvikDll::Zelvik(const std::string& RConn, const std::string& SourceConn, int16_t SourceType,
+                       const std::string& LanguangeID) {
+  ShowProgress_ = true;
+  windows::MessageForm::Default().Show();
+  // An error here leaves the progress window open and shows no error list.
+  if (ZelvikInner(RConn, SourceConn, SourceType, LanguangeID)) return true;
+  support::SetResultConnectionString(RConn);
+  windows::MessageForm::Default().Unload();
+  windows::ShowErrInfoForm::Default().ShowErrors();
+  return false;
+}
 
 bool ZelvikDll::ZelvikInner(const std::string& RConn, const std::string& SourceConn,
                             int16_t SourceType, const std::string& LanguangeID) {
@@ -56,6 +77,19 @@ bool ZelvikDll::RunCheck(const std::string& RConn, const std::string& SourceConn
         {}, [this] { return ProviderErrInfo_; }, ShowProgress_);
   }
   return ResultWrite(verdict);
+}
+
+bool ZelvikDll::JudgeDataSourceAndTable() {
+  auto validator = MakeRef<validator::ValidateDataSource>();
+  validator->SetIsShowForm(ShowProgress_);
+  validator->SetProgressSink(*progress_);
+  if (!ResultDoc_) ResultDoc_ = MakeRef<xml::Document>();
+  validator->InitializePara(StoredSourceConn_, SourceTypeText_, StoredLanguangeID_, ResultDoc_);
+  const bool verdict = validator->JudgeDataSourceAndTable();
+  ResultDoc_ = validator->ResultXmlDom();
+  RecordDetails_.insert(RecordDetails_.end(), validator->RecordDetails().begin(),
+                        validator->RecordDetails().end());
+  return verdict;
 }
 
 }  // namespace zelvik::entry
