@@ -27,8 +27,15 @@ enum class Setting {
   // ZELVIK_LANGUAGE; zh-CN. The language of the message texts, whatever
   // language identifier a check is given; read at each text.
   MessageLanguage,
+  // ZELVIK_STATEMENT_TIME_LIMIT, seconds that one statement on an SQLite
+  // file or a workbook may run; empty: the larger of the command time-out
+  // and 5 s and 1 s per MB of the file.
+  StatementTimeLimit,
+  // ZELVIK_STATEMENT_MEMORY_LIMIT, MB of memory that SQLite may take for one
+  // statement on an SQLite file or a workbook; empty: 1024.
+  StatementMemoryLimit,
 };
-inline constexpr size_t kSettingCount = 8;
+inline constexpr size_t kSettingCount = 10;
 
 // One step of a check, as a progress listener hears of it. The check names
 // each table or sheet it comes to (item, index of count); a reader says how

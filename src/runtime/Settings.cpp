@@ -23,6 +23,8 @@ constexpr std::array<Definition, kSettingCount> kDefinitions = {{
     {"ZELVIK_SQLSERVER_ODBC_DRIVER", "FreeTDS"},
     {"ZELVIK_GUI", ""},
     {"ZELVIK_LANGUAGE", "zh-CN"},
+    {"ZELVIK_STATEMENT_TIME_LIMIT", ""},
+    {"ZELVIK_STATEMENT_MEMORY_LIMIT", ""},
 }};
 
 const Definition& DefinitionOf(Setting setting) {

@@ -26,6 +26,8 @@ TEST(SettingsTest, OverrideThenEnvironmentThenDefaultAndEmptyCountsAsNotGiven) {
       {Setting::SqlServerOdbcDriver, "FreeTDS"},
       {Setting::WindowBackend, ""},
       {Setting::MessageLanguage, "zh-CN"},
+      {Setting::StatementTimeLimit, ""},
+      {Setting::StatementMemoryLimit, ""},
   };
   Settings& settings = Settings::Process();
   for (const Case& c : cases) {

@@ -34,7 +34,9 @@ class ProviderSession {
   // empty Variant restricts nothing.
   virtual ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions) = 0;
   // How long one statement may run, or wait for another's lock, before it
-  // fails; 0 is no limit.
+  // fails; 0 is no limit. The providers of desktop files hold their
+  // statements to the larger of this and a time by the file's size, never
+  // to none.
   virtual void SetCommandTimeout(int32_t seconds) {}
 };
 

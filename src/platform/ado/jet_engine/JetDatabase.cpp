@@ -37,8 +37,12 @@ struct JetDatabase::State {
   std::set<std::string> loweredViewNames;
   KnownNames names;
   TableFinder findMissing;
+  std::unique_ptr<ado::sqlite::StatementWatch> watch;
 
-  ~State() { sqlite3_close(db); }
+  ~State() {
+    watch.reset();
+    sqlite3_close(db);
+  }
 
   ado::ColumnInfo Describe(sqlite3_stmt* statement, int i) const {
     const char* name = sqlite3_column_name(statement, i);
@@ -120,6 +124,11 @@ JetDatabase::JetDatabase(std::string providerName) : state_(std::make_unique<Sta
   // count instead of failing as Jet does.
   sqlite3_db_config(state_->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(state_->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  state_->watch = std::make_unique<ado::sqlite::StatementWatch>(state_->db, state_->provider);
+}
+
+void JetDatabase::SetStatementLimits(const ado::sqlite::StatementLimits& limits) {
+  state_->watch->SetLimits(limits);
 }
 
 JetDatabase::~JetDatabase() = default;
@@ -192,6 +201,11 @@ ado::ResultSet JetDatabase::ExecuteOnce(const std::string& jetSql,
   const std::string sql = state_->names.Resolve(TranslateJetSql(jetSql));
   if (std::optional<ado::ResultSet> counted = state_->CountWithoutScan(sql)) return *counted;
   state_->context.sourceFailure = nullptr;
+  return state_->watch->Run([&] { return RunStatement(sql, parameters); });
+}
+
+ado::ResultSet JetDatabase::RunStatement(const std::string& sql,
+                                         const std::vector<Variant>& parameters) {
   try {
     ado::sqlite::SqliteStatement statement(state_->db, sql, state_->provider);
     // The sources are only read; nothing may change the tables or the engine.

@@ -8,6 +8,7 @@
 #include "platform/ado/ColumnInfo.h"
 #include "platform/ado/Provider.h"
 #include "platform/ado/jet_engine/JetTable.h"
+#include "platform/ado/sqlite/StatementLimits.h"
 #include "zelvik/Variant.h"
 
 struct sqlite3;
@@ -39,6 +40,8 @@ class JetDatabase {
   // its columns that come straight from a table column report that
   // column's ColumnInfo. The tables it reads may be added later.
   void AddView(const std::string& name, const std::string& jetSelect);
+  // Holds each later statement to these limits; until then none holds.
+  void SetStatementLimits(const ado::sqlite::StatementLimits& limits);
   // Runs one statement that only reads. Fails with a zelvik::Error naming
   // the provider and SQLite's reason; an unknown table fails with
   // errc::NoSuchTable, a statement that would write fails as well.
@@ -51,6 +54,7 @@ class JetDatabase {
 
  private:
   ado::ResultSet ExecuteOnce(const std::string& jetSql, const std::vector<Variant>& parameters);
+  ado::ResultSet RunStatement(const std::string& sql, const std::vector<Variant>& parameters);
 
   struct State;
   std::unique_ptr<State> state_;

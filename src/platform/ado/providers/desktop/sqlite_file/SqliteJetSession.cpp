@@ -66,6 +66,8 @@ class SqliteJetSession : public ProviderSession {
     if (key_) spare = Spare{std::move(*key_), std::move(source_)};
   }
 
+  void SetCommandTimeout(int32_t seconds) override { source_->SetCommandTimeout(seconds); }
+
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
     return source_->Execute(sql, parameters);
   }

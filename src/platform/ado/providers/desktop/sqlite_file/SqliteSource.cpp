@@ -1,7 +1,11 @@
 #include "platform/ado/providers/desktop/sqlite_file/SqliteSource.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/ado/jet_engine/JetDatabase.h"
 #include "platform/ado/jet_engine/JetSchema.h"
+#include "platform/ado/sqlite/SourceStatementLimits.h"
 #include "platform/ado/providers/desktop/sqlite_file/CriteriaTypeCheck.h"
 #include "platform/ado/providers/desktop/sqlite_file/SqliteFileTable.h"
 #include "platform/ado/providers/desktop/sqlite_file/TextComparison.h"
@@ -121,7 +125,11 @@ ColumnInfo Describe(sqlite3_stmt* statement, int i, const std::vector<ColumnRead
 }  // namespace
 
 SqliteSource::SqliteSource(const std::string& path)
-    : file_(path, /*readOnly=*/true, kProvider, /*busyMilliseconds=*/200) {
+    : file_(path, /*readOnly=*/true, kProvider, /*busyMilliseconds=*/200),
+      watch_(file_.Get(), kProvider) {
+  std::error_code unknown;
+  fileBytes_ = static_cast<int64_t>(std::filesystem::file_size(path, unknown));
+  SetCommandTimeout(30);
   sqlite3* db = file_.Get();
   // Bracketed names arrive double-quoted; a name that resolves to nothing
   // must fail as Jet does, not read as a text value.
@@ -134,9 +142,18 @@ SqliteSource::SqliteSource(const std::string& path)
   while (views.Step()) views_.insert(text::Lowered(Text(views.Get(), 0)));
 }
 
+void SqliteSource::SetCommandTimeout(int32_t seconds) {
+  watch_.SetLimits(SourceStatementLimits(seconds, fileBytes_));
+}
+
 ResultSet SqliteSource::Execute(const std::string& jetSql, const std::vector<Variant>& parameters) {
-  sqlite3* db = file_.Get();
   const std::string sql = CompareTextIgnoringCase(Names().Resolve(jet::TranslateJetSql(jetSql)));
+  return watch_.Run([&] { return ExecuteResolved(sql, parameters); });
+}
+
+ResultSet SqliteSource::ExecuteResolved(const std::string& sql,
+                                        const std::vector<Variant>& parameters) {
+  sqlite3* db = file_.Get();
   StatementReads reads;
   sqlite3_set_authorizer(db, RecordRead, &reads);
   std::unique_ptr<sqlite::SqliteStatement> statement;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/ado/jet_engine/JetTable.h"
 #include "platform/ado/jet_engine/KnownNames.h"
 #include "platform/ado/sqlite/SqliteFile.h"
+#include "platform/ado/sqlite/StatementLimits.h"
 #include "zelvik/Variant.h"
 
 namespace zelvik::ado::sqlite {
@@ -24,14 +26,20 @@ class SqliteSource {
   // Fails with a zelvik::Error when the file cannot be opened.
   explicit SqliteSource(const std::string& path);
 
+  // Each statement is held to the limits of SourceStatementLimits for this
+  // file and the command time-out last given (30 s until one is).
+  void SetCommandTimeout(int32_t seconds);
   ResultSet Execute(const std::string& jetSql, const std::vector<Variant>& parameters);
   ResultSet OpenSchema(int32_t schema, const std::vector<Variant>& restrictions);
 
  private:
+  ResultSet ExecuteResolved(const std::string& sql, const std::vector<Variant>& parameters);
   const jet::KnownNames& Names();
   void LoadSchemaTables();
 
   SqliteFile file_;
+  int64_t fileBytes_ = 0;
+  StatementWatch watch_;
   std::set<std::string> views_;  // the file's views, lower case
   jet::KnownNames names_;
   bool namesRead_ = false;

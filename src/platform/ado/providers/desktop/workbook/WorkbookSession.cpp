@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <set>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/ado/jet_engine/JetDatabase.h"
@@ -14,6 +16,7 @@
 #include "platform/ado/providers/desktop/workbook/WorkbookBuilder.h"
 #include "platform/ado/providers/desktop/workbook/biff/BiffReader.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/XlsxReader.h"
+#include "platform/ado/sqlite/SourceStatementLimits.h"
 #include "platform/file/FileIdentity.h"
 #include "platform/text/LetterCase.h"
 #include "platform/text/Unicode.h"
@@ -121,8 +124,9 @@ std::shared_ptr<const WorkbookModel> CachedModel(const std::string& path,
 
 class WorkbookSession : public ProviderSession {
  public:
-  explicit WorkbookSession(const std::shared_ptr<const WorkbookModel>& model)
-      : database_(kProvider) {
+  WorkbookSession(const std::shared_ptr<const WorkbookModel>& model, int64_t fileBytes)
+      : database_(kProvider), fileBytes_(fileBytes) {
+    SetCommandTimeout(30);
     for (size_t i = 0; i < model->sheets.size(); ++i) {
       const SheetData& sheet = model->sheets[i];
       if (sheet.info.kind != SheetInfo::Kind::Worksheet) continue;
@@ -142,6 +146,10 @@ class WorkbookSession : public ProviderSession {
     }
     database_.FindMissingTablesWith(
         [this](jet::JetDatabase&, const std::string& name) { return AddNamed(name); });
+  }
+
+  void SetCommandTimeout(int32_t seconds) override {
+    database_.SetStatementLimits(sqlite::SourceStatementLimits(seconds, fileBytes_));
   }
 
   ResultSet Execute(const std::string& sql, const std::vector<Variant>& parameters) override {
@@ -210,6 +218,7 @@ class WorkbookSession : public ProviderSession {
   bool Claim(const std::string& name) { return claimed_.insert(text::Lowered(name)).second; }
 
   jet::JetDatabase database_;
+  int64_t fileBytes_;
   std::vector<std::shared_ptr<const jet::Table>> listed_;
   std::vector<Entry> entries_;
   std::unordered_multimap<std::string, size_t> byFoldedName_;
@@ -226,7 +235,9 @@ std::unique_ptr<ProviderSession> OpenWorkbookSession(const ConnectionString& con
                 std::string(kProvider) + ": the connection string names no workbook (Data Source)",
                 kProvider);
   }
-  return std::make_unique<WorkbookSession>(CachedModel(path, progress));
+  std::error_code unknown;
+  const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path, unknown));
+  return std::make_unique<WorkbookSession>(CachedModel(path, progress), fileBytes);
 }
 
 }  // namespace zelvik::ado::excel
