@@ -21,7 +21,8 @@ inline constexpr int32_t ClassNotRegistered = static_cast<int32_t>(0x80040154);
 inline constexpr int32_t UnknownName = static_cast<int32_t>(0x80020006);
 inline constexpr int32_t MemberNotFound = static_cast<int32_t>(0x80020003);
 inline constexpr int32_t BadParameterCount = static_cast<int32_t>(0x8002000E);
-// Runtime errors of the original host language, as they surface through dispatch.
+// Runtime errors of the Windows host language's runtime, as they surface
+// through dispatch.
 inline constexpr int32_t Overflow = static_cast<int32_t>(0x800A0006);
 inline constexpr int32_t SubscriptOutOfRange = static_cast<int32_t>(0x800A0009);
 inline constexpr int32_t TypeMismatch = static_cast<int32_t>(0x800A000D);

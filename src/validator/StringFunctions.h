@@ -8,7 +8,8 @@ namespace zelvik::validator {
 
 // The host language's string functions as the checks use them, on UTF-8 text.
 
-// Letters of every script change case, as the original's functions did.
+// Letters of every script change case, as the host language's own string
+// functions do on Windows.
 std::string LowerCase(std::string_view text);
 std::string UpperCase(std::string_view text);
 // Removes leading and trailing blanks (U+0020 only).

@@ -20,7 +20,7 @@ inline constexpr DispId ListCount = 4;
 }  // namespace control_member
 
 // One control of a form, late bound like the maker's controls. Touching a
-// control loads its form, as it does a window of the original.
+// control loads its form, as it does on Windows.
 class ZELVIK_RUNTIME_API Control : public Object {
  public:
   Control(Form& form, size_t index);

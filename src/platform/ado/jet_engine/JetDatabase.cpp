@@ -62,11 +62,14 @@ struct JetDatabase::State {
     return info;
   }
 
-  // SQLite steps through a virtual table row by row even to count it; a
-  // table that knows how many rows it has answers SELECT COUNT(*) FROM a
-  // quoted (once bracketed) name at once, as SQLite does for its own tables,
-  // and so, when it knows its cells, a count of the rows where a column is
-  // NULL (or an empty text).
+  // The count shortcut, a deliberate design: the row and null counts are
+  // the statements the checks send most, and SQLite steps through a virtual
+  // table row by row even to count it. A table that knows how many rows it
+  // has answers SELECT COUNT(*) FROM a quoted (once bracketed) name at once,
+  // as SQLite does for its own tables, and so, when it knows its cells (a
+  // sheet does), a count of the rows where a column is NULL (or an empty
+  // text). Only that statement's shape is answered so; any other, and any
+  // count a table cannot answer, runs in SQLite, to the same number.
   std::optional<ado::ResultSet> CountWithoutScan(const std::string& sql) const {
     const std::optional<CountStatement> count = ParseCountStatement(sql);
     if (!count) return std::nullopt;

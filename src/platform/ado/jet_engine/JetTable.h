@@ -59,8 +59,8 @@ struct ScanFilter {
   std::vector<Condition> conditions;  // every one holds for a row kept
 };
 
-// What the schema rowsets tell of a table. Columns report what the original
-// provider reports for a recordset field.
+// What the schema rowsets tell of a table. Columns report what the Jet
+// provider of the Windows data access layer reports for a recordset field.
 class TableDescription {
  public:
   virtual ~TableDescription() = default;

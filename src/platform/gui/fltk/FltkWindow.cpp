@@ -40,7 +40,8 @@ class FormButton : public Fl_Button {
   static void OnPress(Fl_Widget* widget, void*) {
     auto* button = static_cast<FormButton*>(widget);
     // Nothing may be thrown through FLTK; a failing handler is reported
-    // as the original's runtime would report it, and the window goes on.
+    // as the host language's runtime on Windows reports it, and the window
+    // goes on.
     try {
       button->form_.Click(button->name_);
     } catch (const std::exception& failure) {
@@ -184,7 +185,7 @@ void FltkWindow::Clear(size_t control) {
 
 void FltkWindow::OnClose(Fl_Widget*, void* self) {
   // Escape is no way to close a form; the close box unloads it, as it does
-  // on the original's platform.
+  // on Windows.
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
   static_cast<FltkWindow*>(self)->form_.Unload();
 }

@@ -302,7 +302,9 @@ SheetTable::SheetTable(std::shared_ptr<const WorkbookModel> model, std::string n
 }
 
 // What Cursor::Value reads as NULL, and as an empty text, counted as the
-// engine would count it.
+// engine would count it, from the kinds of the column's cells alone: the
+// engine's count shortcut (JetDatabase.cpp) answers the checks' null counts
+// with it, without a scan of the sheet.
 int64_t SheetTable::KnownNullCount(int column, bool orEmptyText) const {
   if (column < 0 || column >= range_.columnCount) return -1;
   const uint32_t first = range_.firstDataRow;
