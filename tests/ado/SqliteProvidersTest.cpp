@@ -182,8 +182,13 @@ TEST(SqliteJetFileCriteria, ATextCriterionFailsOnlyWhereAColumnHoldsNoText) {
   connection.Open(JetString(path));
   EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [t] WHERE [s] IS NULL OR [s] = ''"), 2);
   EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [v] WHERE [s] IS NULL OR [s] = ''"), 2);
+  EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [t] WHERE [s] = 'x' AND [n] = 3"), 1);
+  // The same statements with other texts: their criteria are judged once,
+  // and a failing one fails every time.
+  EXPECT_EQ(Count(connection, "SELECT COUNT(*) FROM [t] WHERE [s] = 'y' AND [n] = 3"), 0);
   for (const char* sql : {"SELECT COUNT(*) FROM [v] WHERE [n] IS NULL OR [n] = ''",
-                          "SELECT COUNT(*) FROM [t] WHERE [s] = '' AND [n] = 'x'"}) {
+                          "SELECT COUNT(*) FROM [t] WHERE [s] = '' AND [n] = 'x'",
+                          "SELECT COUNT(*) FROM [t] WHERE [s] = 'z' AND [n] = 'y'"}) {
     try {
       connection.Execute(sql);
       FAIL() << "a column that holds no text compared with text: " << sql;

@@ -169,7 +169,16 @@ ResultSet SqliteSource::ExecuteResolved(const std::string& sql,
   // temporary schema as they are too.
   if (sqlite3_stmt_readonly(statement->Get()) == 0) RefuseChange();
   statement->Bind(parameters);
-  CheckCriteriaTypes(db, sql, parameters, reads, kProvider);
+  // The existence check sends one statement per table that differs only in
+  // the name it looks for: its criteria are looked at once.
+  std::string shape = WithEmptyTexts(sql);
+  for (const Variant& parameter : parameters) {
+    shape += parameter.Kind() == VariantKind::Text ? 'T' : 'V';
+  }
+  if (!criteriaTyped_.contains(shape)) {
+    CheckCriteriaTypes(db, sql, parameters, reads, kProvider);
+    criteriaTyped_.insert(std::move(shape));
+  }
   std::vector<ColumnInfo> columns;
   const int count = sqlite3_column_count(statement->Get());
   columns.reserve(count);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ado/ColumnInfo.h"
@@ -41,6 +42,9 @@ class SqliteSource {
   int64_t fileBytes_ = 0;
   StatementWatch watch_;
   std::set<std::string> views_;  // the file's views, lower case
+  // Statements, texts emptied and parameters' kinds appended, whose criteria
+  // compare no column that holds no text with a text.
+  std::unordered_set<std::string> criteriaTyped_;
   jet::KnownNames names_;
   bool namesRead_ = false;
   std::vector<std::shared_ptr<const jet::TableDescription>> schemaTables_;

@@ -21,19 +21,19 @@ size_t QuotedEnd(const std::string& sql, size_t begin, char close) {
   return sql.size();
 }
 
-}  // namespace
-
-std::string CompareTextIgnoringCase(const std::string& sql) {
-  std::string result;
-  result.reserve(sql.size() + 32);
+// Hands `piece` each run of `sql` in turn: a quoted name or text, a
+// comment, a parameter, or one other byte; `textValue` says whether the run
+// is a text literal or a parameter.
+template <typename Piece>
+void ForEachPiece(const std::string& sql, Piece piece) {
   size_t i = 0;
   while (i < sql.size()) {
     const char c = sql[i];
     size_t end = i + 1;
-    bool collate = false;
+    bool textValue = false;
     if (c == '\'') {
       end = QuotedEnd(sql, i, '\'');
-      collate = true;
+      textValue = true;
     } else if (c == '"' || c == '`') {
       end = QuotedEnd(sql, i, c);
     } else if (c == '[') {
@@ -46,12 +46,35 @@ std::string CompareTextIgnoringCase(const std::string& sql) {
       end = end == std::string::npos ? sql.size() : end + 2;
     } else if (c == '?') {
       while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])) != 0) ++end;
-      collate = true;
+      textValue = true;
     }
-    result.append(sql, i, end - i);
-    if (collate) result += kCollation;
+    piece(i, end, textValue);
     i = end;
   }
+}
+
+}  // namespace
+
+std::string CompareTextIgnoringCase(const std::string& sql) {
+  std::string result;
+  result.reserve(sql.size() + 32);
+  ForEachPiece(sql, [&](size_t begin, size_t end, bool textValue) {
+    result.append(sql, begin, end - begin);
+    if (textValue) result += kCollation;
+  });
+  return result;
+}
+
+std::string WithEmptyTexts(const std::string& sql) {
+  std::string result;
+  result.reserve(sql.size());
+  ForEachPiece(sql, [&](size_t begin, size_t end, bool textValue) {
+    if (textValue && sql[begin] == '\'') {
+      result += "''";
+    } else {
+      result.append(sql, begin, end - begin);
+    }
+  });
   return result;
 }
 

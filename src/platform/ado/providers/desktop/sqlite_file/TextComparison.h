@@ -10,4 +10,8 @@ namespace zelvik::ado::sqlite {
 // Quoted names and comments pass unchanged.
 std::string CompareTextIgnoringCase(const std::string& sql);
 
+// The statement with every text literal made empty: statements that differ
+// only in their texts compile to the same program but for those constants.
+std::string WithEmptyTexts(const std::string& sql);
+
 }  // namespace zelvik::ado::sqlite
