@@ -55,11 +55,12 @@ TEST_F(EngineLimitsTest, StatementPastALimitFailsSayingWhichAndTheEngineGoesOn) 
        {300ms, int64_t{1} << 30},
        "SELECT COUNT(*) FROM [cube]",
        "it ran longer than 0.3 s"},
-      {"growing text",
+      // Two texts, each held below the limit as one value, outgrow it together.
+      {"growing texts",
        {60s, 8 << 20},
        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-       "SELECT length(group_concat(x)) FROM c",
-       "memory limit of 8 MB for one statement on this source"},
+       "SELECT length(group_concat(x)), length(group_concat(x + 1)) FROM c",
+       "it took more memory than the memory limit of 8 MB for one statement on this source"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
