@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/text/LetterCase.h"
@@ -90,6 +93,25 @@ void CreateMissingSqliteResultDatabase(const std::string& resultConnection) {
   if (link(temporary.path.c_str(), path.c_str()) != 0 && errno != EEXIST) {
     CannotCreate(path, std::strerror(errno));
   }
+}
+
+std::string ResultTableIdentity(const std::string& resultConnection) {
+  const ado::ConnectionString parsed = ado::ConnectionString::Parse(resultConnection);
+  if (text::EqualsIgnoringCase(parsed.Get("Provider"), "SQLite")) {
+    const std::string path = parsed.Get("Data Source");
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+      return "sqlite file " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    }
+    std::error_code error;
+    return "sqlite path " + std::filesystem::weakly_canonical(path, error).string();
+  }
+  std::vector<std::string> pairs;
+  for (const auto& [key, value] : parsed.Pairs()) pairs.push_back(text::Lowered(key) + "=" + value);
+  std::ranges::sort(pairs);
+  std::string identity = "connection";
+  for (const std::string& pair : pairs) identity += ";" + pair;
+  return identity;
 }
 
 }  // namespace zelvik::hostkit

@@ -168,6 +168,11 @@ TEST_F(RunCommandTest, FourShardsMergeIntoTheUnshardedRun) {
       Zelvik({"report", outputs[0], outputs[2], outputs[3], "--format", "json"});
   EXPECT_EQ(partial.status, 3);
   EXPECT_EQ(Json::parse(partial.out)["summary"]["missing"], Json({"faulty", "stalled"}));
+  for (const char* broken : {R"({"checks": [{"name": "a"}], "planned": ["a"]})", "[1, 2]", "{"}) {
+    const ToolRun refused = Zelvik({"report", dir_.Write("broken.json", broken).string()});
+    EXPECT_EQ(refused.status, 2) << broken << ": " << refused.err;
+    EXPECT_EQ(refused.out, "") << broken;
+  }
   const ToolRun twice = Zelvik({"report", outputs[0], outputs[0]});
   EXPECT_EQ(twice.status, 2);
   EXPECT_NE(twice.err.find("is in two of the documents"), std::string::npos) << twice.err;
@@ -195,6 +200,29 @@ TEST_F(RunCommandTest, OnlyRunsTheNamedChecks) {
   const ToolRun unknown = Zelvik({"run", file, "--only", "faulty,nosuch"});
   EXPECT_EQ(unknown.status, 64);
   EXPECT_FALSE(fs::exists(ResultFile("faulty-too")));
+}
+
+// On a terminal one line tells how far the run has got and which checks
+// run, and is cleared at the end; elsewhere nothing is drawn.
+TEST_F(RunCommandTest, DrawsItsProgressLineOnATerminalOnly) {
+  const std::string file = WriteRunFile(Entries()).string();
+  const std::string output = (dir_ / "run.json").string();
+  std::string command = environment_.CommandPrefix() +
+                        ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
+  for (const std::string& word :
+       {std::string("run"), file, std::string("--only"), std::string("faulty,matching"),
+        std::string("--jobs"), std::string("1"), std::string("--output"), output}) {
+    command += " " + ShellQuoted(word);
+  }
+  const Command terminal = RunCommand("script -qec " + ShellQuoted(command) + " /dev/null");
+  EXPECT_EQ(terminal.status, 1) << terminal.out;
+  EXPECT_NE(terminal.out.find("\r\033[Krun: 0 of 2 done; running: matching"), std::string::npos)
+      << terminal.out;
+  EXPECT_NE(terminal.out.find("\r\033[Krun: 1 of 2 done; running: faulty"), std::string::npos)
+      << terminal.out;
+  EXPECT_TRUE(terminal.out.ends_with("run: 2 of 2 done\r\033[K")) << terminal.out;
+  const ToolRun piped = Zelvik({"run", file, "--only", "faulty", "--output", output});
+  EXPECT_EQ(piped.err, "");
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ int RunReport(Arguments args) {
   } catch (const Error& error) {
     std::cerr << kCommand << ": " << error.what() << "\n";
     return kExitError;
+  } catch (const Json::exception& error) {
+    std::cerr << kCommand << ": not the JSON document of `zelvik run`: " << error.what() << "\n";
+    return kExitError;
   }
 }
 

@@ -5,15 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
-#include <thread>
 
 #include "zelvik/Error.h"
 
@@ -26,33 +24,37 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kLongestMessages = size_t{64} * 1024;
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto kLongestWait = std::chrono::milliseconds(200);
 
-std::atomic<int> stopSignal{0};
-
-extern "C" void NoteStop(int signal) { stopSignal = signal; }
-
-// Catches SIGINT and SIGTERM for its lifetime, so that the checks, which
-// run in process groups of their own, are killed with the run.
-class StopSignals {
+// For its lifetime SIGCHLD, SIGINT and SIGTERM wait to be taken with Wait:
+// the run wakes when a check ends, and a stop kills the checks, which run
+// in process groups of their own, before the run ends.
+class RunSignals {
  public:
-  StopSignals() {
-    struct sigaction action {};
-    action.sa_handler = NoteStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &interrupt_);
-    sigaction(SIGTERM, &action, &terminate_);
+  RunSignals() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGCHLD);
+    sigaddset(&set_, SIGINT);
+    sigaddset(&set_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set_, &before_);
   }
-  ~StopSignals() {
-    sigaction(SIGINT, &interrupt_, nullptr);
-    sigaction(SIGTERM, &terminate_, nullptr);
+  ~RunSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  RunSignals(const RunSignals&) = delete;
+  RunSignals& operator=(const RunSignals&) = delete;
+
+  // The signal that came within `wait`, or 0.
+  int Wait(std::chrono::milliseconds wait) const {
+    const timespec timeout{static_cast<time_t>(wait.count() / 1000),
+                           static_cast<long>(wait.count() % 1000) * 1000000};
+    const int signal = sigtimedwait(&set_, nullptr, &timeout);
+    return signal > 0 ? signal : 0;
   }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
+  // What a child starts with: the mask the run had before.
+  const sigset_t& Before() const { return before_; }
 
  private:
-  struct sigaction interrupt_ {};
-  struct sigaction terminate_ {};
+  sigset_t set_{};
+  sigset_t before_{};
 };
 
 std::string OwnProgram() {
@@ -97,7 +99,7 @@ struct Running {
   bool timedOut = false;
 };
 
-pid_t Start(const std::string& program, const CheckLaunch& launch) {
+pid_t Start(const std::string& program, const CheckLaunch& launch, const RunSignals& signals) {
   std::vector<std::string> words = {program, launch.command};
   words.insert(words.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> variables = ChildEnvironment(launch);
@@ -128,7 +130,9 @@ pid_t Start(const std::string& program, const CheckLaunch& launch) {
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attributes, &signals.Before());
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
   const int failed =
       posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
@@ -185,12 +189,17 @@ void Finish(const CheckLaunch& launch, const Running& running, int status, Json&
   if (!messages.empty()) entry["messages"] = messages;
 }
 
+void KillAll(const std::map<pid_t, Running>& running) {
+  for (const auto& [pid, check] : running) kill(-pid, SIGKILL);
+  for (const auto& [pid, check] : running) waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 
 std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jobs,
                                     const RunProgress& progress) {
   const std::string program = OwnProgram();
-  const StopSignals stopSignals;
+  const RunSignals signals;
   std::vector<Json> entries;
   entries.reserve(launches.size());
   for (const CheckLaunch& launch : launches) entries.push_back(launch.entry);
@@ -203,39 +212,46 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
     for (const auto& [pid, check] : running) names.push_back(launches[check.index].name);
     progress(done, launches.size(), names);
   };
-  while (done < launches.size()) {
-    if (stopSignal != 0) {
-      for (const auto& [pid, check] : running) kill(-pid, SIGKILL);
-      for (const auto& [pid, check] : running) waitpid(pid, nullptr, 0);
-      throw Error(errc::Fail, std::string("stopped by ") + strsignal(stopSignal), "zelvik");
-    }
-    bool changed = false;
-    while (running.size() < jobs && next < launches.size()) {
-      const Clock::time_point now = Clock::now();
-      const pid_t pid = Start(program, launches[next]);
-      running[pid] = {next, now, now + std::chrono::seconds(launches[next].timeoutSeconds), false};
-      ++next;
-      changed = true;
-    }
-    int status = 0;
-    const pid_t ended = waitpid(-1, &status, WNOHANG);
-    if (ended > 0 && running.contains(ended)) {
-      const Running check = running[ended];
-      running.erase(ended);
-      Finish(launches[check.index], check, status, entries[check.index]);
-      ++done;
-      report();
-      continue;
-    }
-    const Clock::time_point now = Clock::now();
-    for (auto& [pid, check] : running) {
-      if (!check.timedOut && now >= check.deadline) {
-        check.timedOut = true;
-        kill(-pid, SIGKILL);
+  try {
+    while (done < launches.size()) {
+      bool changed = false;
+      while (running.size() < jobs && next < launches.size()) {
+        const Clock::time_point now = Clock::now();
+        const pid_t pid = Start(program, launches[next], signals);
+        running[pid] = {next, now, now + std::chrono::seconds(launches[next].timeoutSeconds),
+                        false};
+        ++next;
+        changed = true;
+      }
+      int status = 0;
+      for (pid_t ended; (ended = waitpid(-1, &status, WNOHANG)) > 0;) {
+        auto found = running.find(ended);
+        if (found == running.end()) continue;
+        const Running check = found->second;
+        running.erase(found);
+        Finish(launches[check.index], check, status, entries[check.index]);
+        ++done;
+        changed = true;
+      }
+      if (changed) report();
+      if (done == launches.size() || (running.size() < jobs && next < launches.size())) continue;
+      Clock::time_point wake = Clock::now() + kLongestWait;
+      for (auto& [pid, check] : running) {
+        if (!check.timedOut && Clock::now() >= check.deadline) {
+          check.timedOut = true;
+          kill(-pid, SIGKILL);
+        }
+        if (!check.timedOut) wake = std::min(wake, check.deadline);
+      }
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
+      const int signal = signals.Wait(std::max(wait, std::chrono::milliseconds(1)));
+      if (signal == SIGINT || signal == SIGTERM) {
+        throw Error(errc::Fail, std::string("stopped by ") + strsignal(signal), "zelvik");
       }
     }
-    if (changed) report();
-    std::this_thread::sleep_for(kPollInterval);
+  } catch (...) {
+    KillAll(running);
+    throw;
   }
   return entries;
 }

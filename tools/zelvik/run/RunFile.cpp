@@ -1,6 +1,5 @@
 #include "tools/zelvik/run/RunFile.h"
 
-#include <sys/stat.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -11,8 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ado/ConnectionString.h"
-#include "platform/text/LetterCase.h"
+#include "hostkit/ResultDatabase.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Output.h"
 
@@ -200,29 +198,6 @@ RunFileCheck CheckOf(const Reader& reader, const YAML::Node& node, const Entries
   return check;
 }
 
-// What identifies a result table: the table is always Zelvik_ErrInfo, so
-// the database it lives in.
-std::string ResultIdentity(const std::string& connection) {
-  const ado::ConnectionString parsed = ado::ConnectionString::Parse(connection);
-  if (text::EqualsIgnoringCase(parsed.Get("Provider"), "SQLite")) {
-    const std::string path = parsed.Get("Data Source");
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
-      return "sqlite file " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
-    }
-    std::error_code error;
-    return "sqlite path " + fs::weakly_canonical(path, error).string();
-  }
-  std::vector<std::string> pairs;
-  for (const auto& [key, value] : parsed.Pairs()) {
-    pairs.push_back(text::Lowered(key) + "=" + value);
-  }
-  std::ranges::sort(pairs);
-  std::string identity = "connection";
-  for (const std::string& pair : pairs) identity += ";" + pair;
-  return identity;
-}
-
 }  // namespace
 
 RunFileError::RunFileError(const std::string& file, FilePlace place, const std::string& why)
@@ -308,7 +283,7 @@ void RefuseSharedResultTables(const RunFile& file, const std::vector<bool>& must
       if (mustResolve[i]) throw;
       continue;
     }
-    auto [at, added] = owners.try_emplace(ResultIdentity(connection), &check);
+    auto [at, added] = owners.try_emplace(hostkit::ResultTableIdentity(connection), &check);
     if (!added) {
       throw RunFileError(file.path.string(), check.result->place,
                          "check '" + check.name + "' stores into the same result table as '" +
