@@ -384,15 +384,26 @@ TEST_F(CheckCommandTest, TextShowsControlCharactersOfTheSourcesNamesEscaped) {
   CreateSqliteFile(dir_ / "source.db",
                    "CREATE TABLE Orders (Id INTEGER, \"R\x1b]0;x\x07\xc2\x9b"
                    "2J\" TEXT);");
+  // What XML lets a configured name hold: a carriage return, DEL, a C1 control.
   dir_.Write("system/ETLConfig.xml",
              "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
-             "sourcetype=\"CHAR\" isnull=\"1\" length=\"15\"/></fact></ETL>");
-  ToolRun run = Run(Args("text"));
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find('\x07'), std::string::npos);
-  EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos);
-  EXPECT_NE(run.out.find("R\\u001b]0;x\\u0007\\u009b2J"), std::string::npos) << run.out;
+             "sourcetype=\"CHAR\" isnull=\"1\" length=\"15\"/></fact>"
+             "<fact OuterSourcetable=\"Go&#13;ne\x7f&#x9b;\"/></ETL>");
+  std::vector<std::string> verbose = Args("text");
+  verbose.push_back("--verbose");
+  for (const auto& args : {Args("text"), verbose}) {
+    ToolRun run = Run(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    for (const std::string& shown : {run.out, run.err}) {
+      for (const std::string control : {"\x1b", "\x07", "\r", "\x7f", "\xc2\x9b"}) {
+        EXPECT_EQ(shown.find(control), std::string::npos) << shown;
+      }
+    }
+    EXPECT_NE(run.out.find("R\\u001b]0;x\\u0007\\u009b2J"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Go\\rne\\u007f\\u009b"), std::string::npos) << run.out;
+  }
+  ToolRun run = Run(verbose);
+  EXPECT_NE(run.err.find("checking Go\\rne\\u007f\\u009b (2 of 2)"), std::string::npos) << run.err;
 }
 
 }  // namespace

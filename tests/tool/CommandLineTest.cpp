@@ -172,6 +172,20 @@ TEST_F(CommandLineTest, JunitHasACasePerConfiguredTableAndColumnWithTheRecordsAs
   EXPECT_NE(errors[0].Text().find("cannot load"), std::string::npos) << broken.out;
 }
 
+TEST_F(CommandLineTest, JunitKeepsEveryCharacterANameHoldsThatXmlCan) {
+  dir_.Write("system/ETLConfig.xml", "<ETL><fact OuterSourcetable=\"G&#13;o&#9;n&#10;e\"/></ETL>");
+  const ToolRun run = Run(Args({"--result", Result(), "--source", Source(), "--format", "junit"}));
+  EXPECT_EQ(run.status, 1) << run.err;
+  auto report = MakeRef<xml::Document>();
+  ASSERT_TRUE(report->LoadXml(run.out)) << run.out;
+  const std::vector<xml::Node> cases = report->DocumentElement().SelectNodes("//testcase");
+  ASSERT_EQ(cases.size(), 1u) << run.out;
+  EXPECT_EQ(cases[0].GetAttribute("classname"), "G\ro\tn\ne");
+  EXPECT_NE(cases[0].SelectNodes("failure")[0].GetAttribute("message").find("G\ro\tn\ne"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST_F(CommandLineTest, JunitSkipsTheCasesThatWereNotChecked) {
   dir_.Write("system/ETLConfig.xml",
              "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "

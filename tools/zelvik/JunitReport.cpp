@@ -64,8 +64,15 @@ std::string Xml(const std::string& text) {
       case '"':
         out += "&quot;";
         break;
+      // Written as they are, a parser would read each as a blank or a new line.
       case '\n':
         out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\t':
+        out += "&#9;";
         break;
       default:
         out.append(text, i, length);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/zelvik/Output.h"
+
 namespace zelvik::tool {
 namespace {
 
@@ -27,8 +29,9 @@ VerboseLog::VerboseLog(bool verbose, std::ostream& err, std::string command)
 
 VerboseLog::~VerboseLog() = default;
 
+// A configured table's name may hold a carriage return or a C1 control.
 void VerboseLog::Note(const std::string& line) {
-  if (verbose_) err_ << command_ << ": " << line << "\n";
+  if (verbose_) err_ << command_ << ": " << TerminalText(line) << "\n";
 }
 
 void VerboseLog::Note(const std::vector<std::string>& lines) {
