@@ -15,12 +15,12 @@ CallSettings Bridge::Settings() const {
   // Elsewhere than on the main thread signals are not ours to look at: only
   // a Python listener needs the steps there.
   if (mainThread_ || !progress_.is_none()) {
-    settings.progress = [this](const Progress& step) { const_cast<Bridge*>(this)->Hear(step); };
+    settings.progress = [this](const Progress& step) { Hear(step); };
   }
   return settings;
 }
 
-void Bridge::Hear(const Progress& step) {
+void Bridge::Hear(const Progress& step) const {
   py::gil_scoped_acquire held;
   if (mainThread_ && PyErr_CheckSignals() != 0) {
     pending_.emplace();

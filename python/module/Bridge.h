@@ -31,7 +31,12 @@ class Bridge {
   void Run(Call call, const std::function<std::string()>& cause = {}) {
     try {
       py::gil_scoped_release released;
-      call();
+      try {
+        call();
+      } catch (const CheckStopped& stopped) {
+        // From a call that hands its stop on as it is.
+        std::rethrow_exception(stopped.reason);
+      }
     } catch (const Stopped&) {
       RaisePending();
     } catch (const std::exception& failure) {
@@ -45,7 +50,7 @@ class Bridge {
   // Thrown by the listener once it holds a Python error.
   struct Stopped {};
 
-  void Hear(const Progress& step);
+  void Hear(const Progress& step) const;
   [[noreturn]] void RaisePending();
   [[noreturn]] void RaiseLibraryFailure(const std::exception& failure,
                                         const std::string& cause) const;
@@ -53,7 +58,8 @@ class Bridge {
   py::object progress_;
   const Secrets& secrets_;
   bool mainThread_;
-  std::optional<py::error_already_set> pending_;
+  // Set by the listener, which the library calls as a const function.
+  mutable std::optional<py::error_already_set> pending_;
 };
 
 // zelvik.Error(number, description, source), masked.

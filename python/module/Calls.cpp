@@ -1,9 +1,8 @@
 #include "Calls.h"
 
-#include <limits>
-
 #include "Bridge.h"
 #include "Masking.h"
+#include "SourceType.h"
 #include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
 #include "zelvik/ValidateDataSource.h"
@@ -11,15 +10,6 @@
 
 namespace zelvik::python {
 namespace {
-
-int16_t SourceTypeOf(int type, const Secrets& secrets) {
-  if (type < std::numeric_limits<int16_t>::min() || type > std::numeric_limits<int16_t>::max()) {
-    RaiseError(errc::InvalidArgument,
-               "the source type must be a 16-bit whole number, not " + std::to_string(type),
-               "zelvik", secrets);
-  }
-  return static_cast<int16_t>(type);
-}
 
 std::vector<Record> RecordsOf(const std::vector<ErrorRecord>& records, const Secrets& secrets) {
   std::vector<Record> converted;

@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include "Calls.h"
+#include "Describe.h"
 #include "SettingsLayer.h"
 #include "zelvik/Settings.h"
 #include "zelvik/Version.h"
@@ -74,6 +75,41 @@ PYBIND11_MODULE(_zelvik, m) {
                     "As the command would exit: 0 matches, 1 differs from its configuration, "
                     "3 could not be completed or stored.");
 
+  py::class_<zelvik::LeftOut>(m, "LeftOut", "A table, sheet or column describe() did not write.")
+      .def_readonly("table", &zelvik::LeftOut::table)
+      .def_readonly("column", &zelvik::LeftOut::column, "'' for a whole table or sheet.")
+      .def_readonly("reason", &zelvik::LeftOut::reason)
+      .def("__repr__", [](const zelvik::LeftOut& l) {
+        return "LeftOut(table=" + py::repr(py::str(l.table)).cast<std::string>() +
+               ", column=" + py::repr(py::str(l.column)).cast<std::string>() + ")";
+      });
+  py::class_<zelvik::ConfigurationChange>(m, "Change", "One change an update made.")
+      .def_readonly("fact", &zelvik::ConfigurationChange::fact, "The fact's OuterSourcetable.")
+      .def_readonly("field", &zelvik::ConfigurationChange::field,
+                    "The field's outersource; '' for the fact itself.")
+      .def_readonly("what", &zelvik::ConfigurationChange::what,
+                    "'fact removed', 'field removed', 'field added' or the attribute's name.")
+      .def_readonly("old", &zelvik::ConfigurationChange::from)
+      .def_readonly("new", &zelvik::ConfigurationChange::to);
+  py::class_<zelvik::python::Description>(m, "Description", "What zelvik.describe() wrote.")
+      .def_readonly("configuration", &zelvik::python::Description::configuration,
+                    "The configuration file's bytes, in its encoding.")
+      .def_property_readonly(
+          "tables", [](const zelvik::python::Description& d) { return d.report.tables; },
+          "Facts written, or kept by an update.")
+      .def_property_readonly(
+          "columns", [](const zelvik::python::Description& d) { return d.report.columns; },
+          "Fields written, or kept by an update.")
+      .def_property_readonly(
+          "left_out", [](const zelvik::python::Description& d) { return d.report.leftOut; },
+          "What was not written, and why.")
+      .def_property_readonly(
+          "changes", [](const zelvik::python::Description& d) { return d.report.changes; },
+          "What an update changed.")
+      .def_property_readonly(
+          "complete", [](const zelvik::python::Description& d) { return d.report.complete; },
+          "False when a table or sheet could not be read.");
+
   py::class_<zelvik::python::SettingsLayer>(m, "_SettingsLayer")
       .def(py::init<const std::optional<std::string>&, const std::optional<std::string>&,
                     const std::optional<std::string>&>())
@@ -83,6 +119,9 @@ PYBIND11_MODULE(_zelvik, m) {
         py::arg("language"), py::arg("show"), py::arg("progress"));
   m.def("_validate", &zelvik::python::Validate, py::arg("source"), py::arg("type"),
         py::arg("config_file"), py::arg("config_text"), py::arg("system_dir"), py::arg("progress"));
+  m.def("_describe", &zelvik::python::Describe, py::arg("source"), py::arg("type"),
+        py::arg("tables"), py::arg("allow_nulls"), py::arg("encoding"), py::arg("update"),
+        py::arg("keep_missing"), py::arg("progress"));
   m.def("_setting", [](const std::string& name) {
     static const std::pair<const char*, zelvik::Setting> kNames[] = {
         {"registry_dir", zelvik::Setting::RegistryDirectory},

@@ -161,9 +161,12 @@ SOURCES = demo_sources(_folder) + testdata_sources(_folder) + sql_server_source(
 
 
 def source_of_each_type():
-    """The first source of each type and file kind the session has."""
+    """The first source of each type and file kind the session has, of the
+    files that open."""
     chosen = {}
     for source in SOURCES:
+        if source.name.startswith("broken/"):
+            continue
         path = source.description.partition("Data Source=")[2]
         kind = (source.type, pathlib.PurePath(path).suffix.lower())
         chosen.setdefault(kind, source)

@@ -1,11 +1,12 @@
 """For every test source: the module gives what the command gives."""
 
 import pathlib
+import subprocess
 
 import pytest
 
 import zelvik
-from conftest import SOURCES, fields, result_database, run_command, stored_rows
+from conftest import COMMAND, SOURCES, fields, result_database, run_command, stored_rows
 
 
 def command_records(document, with_detail):
@@ -48,3 +49,35 @@ def test_the_shared_test_files_are_among_the_sources():
                     "folder): only the demo's sources are checked")
     kinds = {pathlib.PurePath(s.description).suffix.lower() for s in SOURCES}
     assert {".mdb", ".accdb", ".xls", ".xlsx"} <= kinds
+
+
+def describe_command(source, *options):
+    done = subprocess.run([COMMAND, "describe", "--source", source.description, "--type",
+                           str(source.type), "--quiet", *options], capture_output=True)
+    return done.returncode, done.stdout
+
+
+@pytest.mark.parametrize("source", SOURCES, ids=repr)
+def test_describe_writes_what_the_command_writes(source):
+    status, written = describe_command(source)
+    if not written:  # the source does not open: nothing is described
+        assert status == 3
+        with pytest.raises(zelvik.Error):
+            zelvik.describe(source.description, source.type)
+        return
+    described = zelvik.describe(source.description, source.type)
+    assert described.configuration == written
+    assert described.complete == (status == 0)
+
+
+def test_describe_updates_a_configuration_as_the_command_does():
+    sales = SOURCES[0]
+    config = sales.system_dir / "ETLConfig.xml"
+    status, document = run_command("describe", "--source", sales.description, "--type", "1",
+                                   "--update", str(config), "--dry-run")
+    for given in (config, config.read_bytes()):
+        updated = zelvik.describe(sales.description, sales.type, update=given)
+        assert [(c.fact, c.field, c.what, c.old, c.new) for c in updated.changes] == [
+            (c["fact"], c["field"], c["change"], c["from"], c["to"]) for c in document["changes"]]
+        assert (updated.tables, updated.columns) == (document["tables"], document["columns"])
+    assert updated.changes and status == 1

@@ -15,7 +15,7 @@ from __future__ import annotations
 
 import contextlib
 import os
-from typing import Callable, Iterator, Optional, Union
+from typing import Callable, Iterable, Iterator, Optional, Union
 
 # The error type comes first: the extension raises it.
 
@@ -38,11 +38,12 @@ class Error(Exception):
         return self.description
 
 
-from ._zelvik import Record, Result, Run, Step  # noqa: E402
+from ._zelvik import Change, Description, LeftOut, Record, Result, Run, Step  # noqa: E402
 from . import _zelvik  # noqa: E402
 
 __version__: str = _zelvik.version
-__all__ = ["Error", "Record", "Result", "Run", "Step", "check", "validate", "settings",
+__all__ = ["Error", "Record", "Result", "Run", "Step", "Description", "LeftOut", "Change",
+           "check", "validate", "describe", "settings",
            "get_setting", "SQL_SERVER", "DESKTOP_DATABASE", "WORKBOOK", "__version__"]
 
 PathText = Union[str, "os.PathLike[str]"]
@@ -100,6 +101,31 @@ def validate(source: str, type: int, config: Optional[PathText] = None,
     config_file, config_text = _configuration(config)
     directory = os.fspath(system_dir) if system_dir is not None else ""
     return _zelvik._validate(source, type, config_file, config_text, directory, progress)
+
+
+def describe(source: str, type: int, tables: Optional[Iterable[str]] = None,
+             nulls: str = "data", encoding: Optional[str] = None,
+             update: Optional[Union[PathText, bytes]] = None, keep_missing: bool = False,
+             progress: Optional[Listener] = None) -> Description:
+    """The configuration that describes a source as the checks see it.
+
+    As ``zelvik describe`` takes them: ``tables`` only these tables or sheets,
+    in this order (all of them without it); ``nulls="allow"`` writes
+    ``isnull="1"`` everywhere instead of what the data holds; ``encoding``
+    ``"utf-8"``, ``"gb2312"`` or ``"gbk"``; ``update`` a configuration (its
+    path, or its bytes) to change only where the source contradicts it, and
+    ``keep_missing`` keeps its facts whose table is gone. The ``Description``
+    holds the file's bytes in its encoding (``configuration``) and what was
+    written, left out or changed; nothing is written to disk. A source that
+    does not open raises ``zelvik.Error``.
+    """
+    if nulls not in ("data", "allow"):
+        raise ValueError(f"nulls must be 'data' or 'allow', not {nulls!r}")
+    if update is not None and not isinstance(update, bytes):
+        with open(os.fspath(update), "rb") as file:
+            update = file.read()
+    return _zelvik._describe(source, type, list(tables or []), nulls == "allow",
+                             (encoding or "").upper(), update, keep_missing, progress)
 
 
 def _text(value: Optional[PathText]) -> Optional[str]:
