@@ -24,9 +24,13 @@ pid_t WaitForProcessWith(const std::vector<std::string>& markers) {
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
       const std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-      const std::string line((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+      std::string line;
+      try {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      } catch (const std::ios_base::failure&) {
+        continue;  // the process ended while it was read (ESRCH)
+      }
       if (std::ranges::all_of(markers, [&](const std::string& marker) {
             return line.find(marker) != std::string::npos;
           })) {
