@@ -26,9 +26,13 @@ Json SummaryOf(const Json& checks, const std::vector<std::string>& expected) {
   for (const Json& check : checks) {
     present.insert(check["name"].get<std::string>());
     ++outcomes[check["outcome"].get<std::string>()];
-    const Json& report = check["report"];
-    if (!report.is_object() || !report.contains("errors")) continue;
-    for (const Json& record : report["errors"]) ++records[record["Type"].get<std::string>()];
+    const auto report = check.find("report");
+    if (report == check.end() || !report->is_object() || !report->contains("errors")) continue;
+    for (const Json& record : (*report)["errors"]) {
+      if (record.is_object() && record.contains("Type") && record["Type"].is_string()) {
+        ++records[record["Type"].get<std::string>()];
+      }
+    }
   }
   Json missing = Json::array();
   for (const std::string& name : expected) {
@@ -98,6 +102,14 @@ Json MergeRunDocuments(const std::vector<Json>& documents) {
     if (runFile.empty()) runFile = document.value("run", "");
     for (const std::string& name : Names(document["planned"])) planned.insert(name);
     for (const Json& check : document["checks"]) {
+      // Reading a key a JSON object lacks is undefined: a check is taken
+      // only with the fields the summary reads.
+      const auto isText = [&check](const char* key) {
+        return check.contains(key) && check[key].is_string();
+      };
+      if (!check.is_object() || !isText("name") || !isText("outcome")) {
+        throw Error(errc::InvalidArgument, "not the JSON document of `zelvik run`", "zelvik");
+      }
       const std::string name = check["name"].get<std::string>();
       if (!names.insert(name).second) {
         throw Error(errc::InvalidArgument,
