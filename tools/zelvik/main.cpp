@@ -37,12 +37,13 @@ constexpr Subcommand kSubcommands[] = {
     {"check",
      "check (--result RCONN | --result-file FILE) (--source SOURCECONN | --source-file FILE)\n"
      "               --type N [--lang ID] [--system-dir DIR] [--registry-dir DIR] [--show]\n"
-     "               [--format text|json|junit|html] [--quiet | --verbose]",
+     "               [--format text|json|junit|html] [--output FILE] [--quiet | --verbose]",
      &RunCheck},
     {"validate",
      "validate (--source SOURCECONN | --source-file FILE) --type N [--lang ID]\n"
      "                  [--system-dir DIR] [--registry-dir DIR]\n"
-     "                  [--format text|json|xml|junit|html] [--quiet | --verbose]",
+     "                  [--format text|json|xml|junit|html] [--output FILE]\n"
+     "                  [--quiet | --verbose]",
      &RunValidate},
     {"describe",
      "describe (--source SOURCECONN | --source-file FILE) --type N [--tables NAME,...]\n"
