@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "hostkit/Configuration.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/ProgressLine.h"
+#include "tools/zelvik/ReportOutput.h"
 #include "tools/zelvik/report/RunDocument.h"
 #include "tools/zelvik/run/CheckProcesses.h"
 #include "tools/zelvik/run/RunFile.h"
@@ -45,7 +45,8 @@ constexpr const char* kRunHelp =
     "                        shards' JSON reports\n"
     "  --only NAME,...       only these checks\n"
     "  --format FORMAT       text (the default), json, junit or html\n"
-    "  -o, --output FILE     the report goes to FILE instead of standard output\n"
+    "  -o, --output FILE     the report goes to FILE instead of standard output; FILE\n"
+    "                        is replaced whole once the report is complete\n"
     "  -q, --quiet           no progress line\n"
     "Exit status: the worst of the checks: 2 one ended in an error (a crash and a\n"
     "timeout count as errors), else 3 one could not be completed, else 1 one\n"
@@ -179,6 +180,7 @@ int RunRun(Arguments args) {
   }
   const size_t jobs = JobsOption(options);
   const std::string format = options.OneOf("format", {"text", "json", "junit", "html"});
+  ReportOutput output(options.Find("output"), kCommand);
   std::vector<CheckLaunch> launches;
   RunFile file;
   RunSelection selection;
@@ -196,14 +198,6 @@ int RunRun(Arguments args) {
     std::cerr << kCommand << ": " << error.what() << "\n";
     return kBadUsage;
   }
-  std::ofstream output;
-  if (auto path = options.Find("output")) {
-    output.open(*path, std::ios::binary | std::ios::trunc);
-    if (!output) {
-      std::cerr << kCommand << ": cannot write " << *path << "\n";
-      return kExitError;
-    }
-  }
   if (launches.empty()) {
     std::cerr << kCommand << ": shard " << selection.shard << " holds no check\n";
   }
@@ -212,12 +206,8 @@ int RunRun(Arguments args) {
         RunCheckProcesses(std::move(launches), jobs, ProgressOf(options.Has("quiet")));
     const Json document = MakeRunDocument(file.path.string(), selection.shard, std::move(entries),
                                           selection.expected, selection.planned);
-    PrintRun(output.is_open() ? output : std::cout, format, document);
-    if (output.is_open() && !output.flush()) {
-      std::cerr << kCommand << ": cannot write " << *options.Find("output") << "\n";
-      return kExitError;
-    }
-    return RunExitStatus(document);
+    PrintRun(output.Stream(), format, document);
+    return output.Deliver(RunExitStatus(document));
   } catch (const Error& error) {
     std::cerr << kCommand << ": " << error.what() << "\n";
     return kExitError;
