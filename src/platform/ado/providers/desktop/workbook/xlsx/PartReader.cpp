@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ado/providers/desktop/workbook/xlsx/InflateLibrary.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/ZipLibrary.h"
 #include "zelvik/Error.h"
 
@@ -14,6 +15,19 @@ namespace {
 constexpr size_t kPieceSize = size_t{1} << 20;
 constexpr size_t kSmallestPiece = size_t{4} << 10;
 constexpr size_t kCompressedRead = size_t{256} << 10;
+
+const char* InflateFailure(int status) {
+  switch (status) {
+    case ISAL_INVALID_BLOCK:
+      return "invalid block";
+    case ISAL_INVALID_SYMBOL:
+      return "invalid symbol";
+    case ISAL_INVALID_LOOKBACK:
+      return "invalid distance too far back";
+    default:
+      return "inflate failed";
+  }
+}
 
 }  // namespace
 
@@ -32,23 +46,19 @@ class PartReader::Source {
     if (entry.method != kZipDeflated && entry.method != kZipStored) {
       Refuse("its compression method " + std::to_string(entry.method) + " is not supported");
     }
+    if (inflating_) {
+      input_ = std::make_unique_for_overwrite<unsigned char[]>(kCompressedRead);
+      state_ = std::make_unique_for_overwrite<inflate_state>();
+      Isal().init(state_.get());
+      state_->crc_flag = ISAL_GZIP_NO_HDR;  // a raw stream, its CRC kept as in gzip and ZIP
+    }
     unz64_file_pos position = entry.position;
     int status = Zip().goToFilePosition(zip_, &position);
     if (status == UNZ_OK) status = Zip().openCurrentFile(zip_, nullptr, nullptr, 1);
     if (status != UNZ_OK) Refuse(ZipStatusText(status));
-    if (inflating_) {
-      input_ = std::make_unique_for_overwrite<unsigned char[]>(kCompressedRead);
-      if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) {
-        Zip().closeCurrentFile(zip_);
-        throw Error(errc::OutOfMemory, "the inflater cannot start", "Workbook");
-      }
-    }
   }
 
-  ~Source() {
-    if (inflating_) inflateEnd(&stream_);
-    Zip().closeCurrentFile(zip_);
-  }
+  ~Source() { Zip().closeCurrentFile(zip_); }
 
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
@@ -83,47 +93,43 @@ class PartReader::Source {
     return static_cast<size_t>(got);
   }
 
-  void Count(const char* bytes, size_t size) {
-    crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes), size);
-    size_ += size;
-  }
-
-  void CheckWhole() const {
+  void CheckWhole(uint64_t crc) const {
     if (size_ != expectedSize_) {
       Damaged("it holds " + std::to_string(size_) + " bytes, not the " +
               std::to_string(expectedSize_) + " the archive records");
     }
-    if (crc_ != expectedCrc_) Damaged("CRC error");
+    if (crc != expectedCrc_) Damaged("CRC error");
   }
 
   size_t Copy(char* out, size_t room) {
     const size_t got = ReadStored(out, room);
-    Count(out, got);
+    storedCrc_ = crc32_z(storedCrc_, reinterpret_cast<const Bytef*>(out), got);
+    size_ += got;
     ended_ = got == 0;
-    if (ended_) CheckWhole();
+    if (ended_) CheckWhole(storedCrc_);
     return got;
   }
 
   size_t Inflate(char* out, size_t room) {
-    if (stream_.avail_in == 0 && !inputEnded_) {
+    if (state_->avail_in == 0 && !inputEnded_) {
       const size_t got = ReadStored(input_.get(), kCompressedRead);
       inputEnded_ = got == 0;
-      stream_.next_in = input_.get();
-      stream_.avail_in = static_cast<uInt>(got);
+      state_->next_in = input_.get();
+      state_->avail_in = static_cast<uint32_t>(got);
     }
-    stream_.next_out = reinterpret_cast<Bytef*>(out);
-    stream_.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT32_MAX));
-    const int status = inflate(&stream_, Z_NO_FLUSH);
-    const size_t produced = room - stream_.avail_out;
-    Count(out, produced);
-    if (status == Z_STREAM_END) {
+    state_->next_out = reinterpret_cast<uint8_t*>(out);
+    state_->avail_out = static_cast<uint32_t>(std::min<size_t>(room, UINT32_MAX));
+    const int status = Isal().inflate(state_.get());
+    const size_t produced = room - state_->avail_out;
+    size_ += produced;
+    if (status < 0) {
+      Damaged(std::string("its compressed data is broken: ") + InflateFailure(status));
+    }
+    if (state_->block_state == ISAL_BLOCK_FINISH) {
       ended_ = true;
-      CheckWhole();
-    } else if (status == Z_BUF_ERROR && inputEnded_ && stream_.avail_in == 0) {
+      CheckWhole(state_->crc);
+    } else if (produced == 0 && inputEnded_ && state_->avail_in == 0) {
       Damaged("its compressed data ends early");
-    } else if (status != Z_OK && status != Z_BUF_ERROR) {
-      Damaged(std::string("its compressed data is broken: ") +
-              (stream_.msg != nullptr ? stream_.msg : "inflate failed"));
     }
     return produced;
   }
@@ -131,11 +137,11 @@ class PartReader::Source {
   unzFile zip_;
   std::string description_;
   bool inflating_;
-  z_stream stream_{};
+  std::unique_ptr<inflate_state> state_;  // large: its window and tables
   std::unique_ptr<unsigned char[]> input_;
   bool inputEnded_ = false;
   bool ended_ = false;
-  uLong crc_ = 0;
+  uLong storedCrc_ = 0;
   uint64_t size_ = 0;
   uint64_t expectedCrc_;
   uint64_t expectedSize_;
