@@ -98,7 +98,7 @@ int Run(const std::vector<std::string>& words) {
       return subcommand.run(Arguments(words).subspan(1));
     } catch (const UsageError& error) {
       const Arguments args = Arguments(words).subspan(1);
-      if (FormatAsked(args) == "json") {
+      if (JsonAsked(args)) {
         // What reads the JSON gets a document on every exit.
         PrintJsonError(std::cout, Error(errc::InvalidArgument, error.what(), "zelvik"),
                        "usage: zelvik " + std::string(subcommand.usage));
