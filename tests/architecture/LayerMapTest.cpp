@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ TEST(LayerMapTest, EveryIncludeOfTheTreeIsDeclared) {
   EXPECT_TRUE(report.undeclared.empty()) << Lines(report.undeclared);
   // A declaration that nothing needs would let the next wrong edge in unseen.
   EXPECT_TRUE(report.unused.empty()) << Lines(report.unused);
+}
+
+// The command is a host like any other: a use of an inner unit would let
+// it reach past the public headers, which the include check alone accepts
+// once the use is declared.
+TEST(LayerMapTest, TheCommandUsesOnlyThePublicHeadersAndTheHostKit) {
+  const LayerMap map = BuiltMap();
+  const LayerUnit* command = map.OwnerOf("tools/zelvik");
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->name, "zelvik_tool");
+  EXPECT_EQ(command->uses, std::set<std::string>{"zelvik_hostkit"});
 }
 
 TEST(LayerMapTest, TheDeclaredUsesFormNoCycle) {

@@ -10,6 +10,7 @@
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
+#include "tools/zelvik/ReportOutput.h"
 #include "tools/zelvik/VerboseLog.h"
 #include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
@@ -22,12 +23,19 @@ namespace {
 constexpr const char* kCommand = "zelvik check";
 
 constexpr OptionSpec kOptions[] = {
-    {"result", true},     {"result-file", true},
-    {"source", true},     {"source-file", true},
-    {"type", true},       {"lang", true},
-    {"system-dir", true}, kRegistryDirOption,
-    {"format", true},     {"show"},
-    kQuietOption,         kVerboseOption,
+    {"result", true},
+    {"result-file", true},
+    {"source", true},
+    {"source-file", true},
+    {"type", true},
+    {"lang", true},
+    {"system-dir", true},
+    kRegistryDirOption,
+    {"format", true},
+    {"output", true, 'o'},
+    {"show"},
+    kQuietOption,
+    kVerboseOption,
     kHelpOption,
 };
 
@@ -35,7 +43,7 @@ constexpr const char* kCheckHelp =
     "usage: zelvik check (--result RCONN | --result-file FILE) (--source SOURCECONN |\n"
     "                    --source-file FILE) --type N [--lang ID] [--system-dir DIR]\n"
     "                    [--registry-dir DIR] [--show] [--format text|json|junit|html]\n"
-    "                    [--quiet | --verbose]\n"
+    "                    [--output FILE] [--quiet | --verbose]\n"
     "Checks one source against ETLConfig.xml in the system directory, stores the\n"
     "error records in Zelvik_ErrInfo of the result database and prints the rows\n"
     "stored, with the cause of each record.\n"
@@ -54,6 +62,8 @@ constexpr const char* kCheckHelp =
     "  --registry-dir DIR    the registry (ZELVIK_REGISTRY_DIR, /var/lib/zelvik/registry)\n"
     "  --show                shows the windows and waits until they are closed\n"
     "  --format FORMAT       text (the default), json, junit or html\n"
+    "  -o, --output FILE     the report goes to FILE instead of standard output; FILE\n"
+    "                        is replaced whole once the report is complete\n"
     "  -q, --quiet           no progress line and no warnings on standard error\n"
     "  -v, --verbose         what is opened, which provider, how long each step took\n"
     "Exit status: 0 the source matches, 1 it differs from its configuration, both\n"
@@ -81,6 +91,7 @@ int RunCheck(Arguments args) {
   }
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
+  ReportOutput output(options.Find("output"), kCommand);
 
   Report report{
       "check",
@@ -122,8 +133,8 @@ int RunCheck(Arguments args) {
     std::cerr << kCommand << ": " << (cause.empty() ? "" : "the library's error: ")
               << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
-    PrintFailure(std::cout, format, "check", error, cause);
-    return kExitError;
+    PrintFailure(output.Stream(), format, "check", error, cause);
+    return output.Deliver(kExitError);
   }
   progress.Clear();
   log.Finish();
@@ -139,8 +150,8 @@ int RunCheck(Arguments args) {
     report.rowsReadBack = outcome.readBack.rows;
   }
   report.exitStatus = static_cast<int>(outcome.status);
-  PrintReport(std::cout, format, report);
-  return report.exitStatus;
+  PrintReport(output.Stream(), format, report);
+  return output.Deliver(report.exitStatus);
 }
 
 }  // namespace zelvik::tool

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "hostkit/Catalogue.h"
-#include "platform/text/LetterCase.h"
+#include "hostkit/LetterCase.h"
 #include "zelvik/Settings.h"
 
 namespace zelvik::tool {
@@ -37,7 +37,7 @@ std::string Options::OneOf(std::string_view name, const std::vector<std::string>
   auto value = Find(name);
   if (!value) return choices.front();
   for (const std::string& choice : choices) {
-    if (text::EqualsIgnoringCase(choice, *value)) return choice;
+    if (hostkit::EqualsIgnoringCase(choice, *value)) return choice;
   }
   std::string known;
   for (const std::string& choice : choices) known += (known.empty() ? "" : ", ") + choice;
@@ -97,7 +97,7 @@ Options ParseOptions(Arguments args, std::span<const OptionSpec> specs) {
   return options;
 }
 
-std::string FormatAsked(Arguments args) {
+bool JsonAsked(Arguments args) {
   std::string format;
   for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
     const size_t equals = args[i].find('=');
@@ -110,7 +110,7 @@ std::string FormatAsked(Arguments args) {
       format = args[++i];
     }
   }
-  return text::Lowered(format);
+  return hostkit::EqualsIgnoringCase(format, "json");
 }
 
 void ApplyDirectoryOptions(const Options& options) {

@@ -57,9 +57,9 @@ class Options {
 // twice and a word that is no option are UsageErrors.
 Options ParseOptions(Arguments args, std::span<const OptionSpec> specs);
 
-// The --format value among the arguments, lower-cased, before they are
-// parsed (a usage error shows in that format too); "" without one.
-std::string FormatAsked(Arguments args);
+// Whether the --format value among the arguments is json, in any letter
+// case, before they are parsed (a usage error shows in that format too).
+bool JsonAsked(Arguments args);
 
 // Applies --registry-dir and --system-dir when given.
 void ApplyDirectoryOptions(const Options& options);

@@ -8,6 +8,7 @@
 #include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
+#include "tools/zelvik/ReportOutput.h"
 #include "tools/zelvik/VerboseLog.h"
 #include "zelvik/Error.h"
 #include "zelvik/SourceDescription.h"
@@ -19,14 +20,16 @@ namespace {
 constexpr const char* kCommand = "zelvik validate";
 
 constexpr OptionSpec kOptions[] = {
-    {"source", true},   {"source-file", true}, {"type", true}, {"lang", true}, {"system-dir", true},
-    kRegistryDirOption, {"format", true},      kQuietOption,   kVerboseOption, kHelpOption,
+    {"source", true},     {"source-file", true}, {"type", true},   {"lang", true},
+    {"system-dir", true}, kRegistryDirOption,    {"format", true}, {"output", true, 'o'},
+    kQuietOption,         kVerboseOption,        kHelpOption,
 };
 
 constexpr const char* kValidateHelp =
     "usage: zelvik validate (--source SOURCECONN | --source-file FILE) --type N\n"
     "                       [--lang ID] [--system-dir DIR] [--registry-dir DIR]\n"
-    "                       [--format text|json|xml|junit|html] [--quiet | --verbose]\n"
+    "                       [--format text|json|xml|junit|html] [--output FILE]\n"
+    "                       [--quiet | --verbose]\n"
     "Checks one source against ETLConfig.xml in the system directory and prints the\n"
     "error records, without the provider probe and without a result database.\n"
     "  --source SOURCECONN   the source description, e.g. \"Source;Data Source=/data/a.mdb\";\n"
@@ -39,6 +42,8 @@ constexpr const char* kValidateHelp =
     "  --registry-dir DIR    the registry (ZELVIK_REGISTRY_DIR, /var/lib/zelvik/registry)\n"
     "  --format FORMAT       text (the default), json, xml (the result document), junit\n"
     "                        or html\n"
+    "  -o, --output FILE     the report goes to FILE instead of standard output; FILE\n"
+    "                        is replaced whole once the report is complete\n"
     "  -q, --quiet           no progress line and no warnings on standard error\n"
     "  -v, --verbose         what is opened, which provider, how long each step took\n"
     "Exit status: 0 the source matches, 1 it differs from its configuration, 3 the\n"
@@ -62,6 +67,7 @@ int RunValidate(Arguments args) {
   }
   ApplyDirectoryOptions(options);
   const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
+  ReportOutput output(options.Find("output"), kCommand);
 
   Report report{
       "validate",
@@ -92,17 +98,17 @@ int RunValidate(Arguments args) {
     report.records = document.Records();
     report.exitStatus = ExitStatusOf(report.verdict, report.records);
     if (format == "xml") {
-      std::cout << document.Xml();
+      output.Stream() << document.Xml();
     } else {
-      PrintReport(std::cout, format, report);
+      PrintReport(output.Stream(), format, report);
     }
-    return report.exitStatus;
+    return output.Deliver(report.exitStatus);
   } catch (const Error& error) {
     progress.Clear();
     std::cerr << kCommand << ": " << TerminalText(error.what()) << "\n";
     ExplainUnregistered(std::cerr, kCommand, error);
-    PrintFailure(std::cout, format, "validate", error, "");
-    return kExitError;
+    PrintFailure(output.Stream(), format, "validate", error, "");
+    return output.Deliver(kExitError);
   }
 }
 

@@ -37,12 +37,13 @@ constexpr Subcommand kSubcommands[] = {
     {"check",
      "check (--result RCONN | --result-file FILE) (--source SOURCECONN | --source-file FILE)\n"
      "               --type N [--lang ID] [--system-dir DIR] [--registry-dir DIR] [--show]\n"
-     "               [--format text|json|junit|html] [--quiet | --verbose]",
+     "               [--format text|json|junit|html] [--output FILE] [--quiet | --verbose]",
      &RunCheck},
     {"validate",
      "validate (--source SOURCECONN | --source-file FILE) --type N [--lang ID]\n"
      "                  [--system-dir DIR] [--registry-dir DIR]\n"
-     "                  [--format text|json|xml|junit|html] [--quiet | --verbose]",
+     "                  [--format text|json|xml|junit|html] [--output FILE]\n"
+     "                  [--quiet | --verbose]",
      &RunValidate},
     {"describe",
      "describe (--source SOURCECONN | --source-file FILE) --type N [--tables NAME,...]\n"
@@ -97,7 +98,7 @@ int Run(const std::vector<std::string>& words) {
       return subcommand.run(Arguments(words).subspan(1));
     } catch (const UsageError& error) {
       const Arguments args = Arguments(words).subspan(1);
-      if (FormatAsked(args) == "json") {
+      if (JsonAsked(args)) {
         // What reads the JSON gets a document on every exit.
         PrintJsonError(std::cout, Error(errc::InvalidArgument, error.what(), "zelvik"),
                        "usage: zelvik " + std::string(subcommand.usage));

@@ -74,5 +74,76 @@ TEST(BrokenWorkbooks, CorruptedEntriesFailOrReadButNeverCrash) {
   EXPECT_GT(failed, 30);
 }
 
+uint32_t Le32At(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= uint32_t{static_cast<uint8_t>(bytes[at + i])} << (8 * i);
+  return value;
+}
+
+void PutLe32(std::string& bytes, size_t at, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// A deflated part is held to the CRC and size its archive records, over
+// every piece it inflates in, and a stream that breaks or ends early is
+// refused: the sheet here inflates to some 3 MB. Each case changes a field
+// in both the part's local header and its central directory entry.
+TEST(BrokenWorkbooks, PartsThatInflateToOtherThanTheArchiveRecordsFail) {
+  std::string rows;
+  for (int64_t r = 1; r <= 40000; ++r) {
+    rows.append("<row>");
+    const std::string row = std::to_string(r);
+    for (const auto& [column, value] :
+         {std::pair("A", r * 7919 % 100003), std::pair("B", r * 104729 % 1000003)}) {
+      rows.append("<c r=\"").append(column).append(row).append("\"><v>");
+      rows.append(std::to_string(value)).append("</v></c>");
+    }
+    rows.append("</row>");
+  }
+  TempDir dir;
+  const std::string bytes = ReadFile(WritePackage(dir, "whole.xlsx", OneSheetPackage(rows)));
+  ASSERT_EQ(OpenFailure(dir / "whole.xlsx"), "(opened)");
+  const std::string name = "xl/worksheets/sheet1.xml";
+  size_t entry = std::string::npos;
+  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+       at = bytes.find("PK\x01\x02", at + 4)) {
+    if (bytes.compare(at + 46, name.size(), name) == 0) entry = at;
+  }
+  ASSERT_NE(entry, std::string::npos);
+  const size_t local = Le32At(bytes, entry + 42);
+  ASSERT_EQ(bytes.compare(local, 4, "PK\x03\x04"), 0);
+  // Offsets of the CRC, the compressed and the inflated size in each header.
+  const auto change = [&](size_t centralField, size_t localField, uint32_t to) {
+    std::string damaged = bytes;
+    PutLe32(damaged, entry + centralField, to);
+    PutLe32(damaged, local + localField, to);
+    return damaged;
+  };
+  const uint32_t crc = Le32At(bytes, entry + 16);
+  const uint32_t compressed = Le32At(bytes, entry + 20);
+  const uint32_t inflated = Le32At(bytes, entry + 24);
+  ASSERT_GT(inflated, 2u << 20);
+  std::string flipped = bytes;
+  for (size_t i = 0; i < 64; ++i) flipped[local + 30 + name.size() + compressed / 2 + i] ^= 0x5A;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"another CRC", change(16, 14, crc ^ 1), "CRC error"},
+      {"a byte more", change(24, 22, inflated + 1), "not the"},
+      {"a byte less", change(24, 22, inflated - 1), "not the"},
+      {"the stream cut", change(20, 18, compressed / 2), "ends early"},
+      {"flipped bytes", flipped, "the part 'xl/worksheets/sheet1.xml' is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string description = OpenFailure(dir.Write("damaged.xlsx", c.bytes));
+    EXPECT_NE(description.find(c.reason), std::string::npos) << description;
+    EXPECT_NE(description.find("xl/worksheets/sheet1.xml"), std::string::npos) << description;
+  }
+}
+
 }  // namespace
 }  // namespace zelvik::ado::excel::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/zelvik/Command.h"
+#include "tools/zelvik/ReportOutput.h"
 #include "tools/zelvik/report/RunDocument.h"
 
 namespace zelvik::tool {
@@ -21,7 +22,8 @@ constexpr const char* kReportHelp =
     "A check that no report holds although the run planned it counts as not completed;\n"
     "a check in two reports is refused.\n"
     "  --format FORMAT       text (the default), json, junit or html\n"
-    "  -o, --output FILE     the report goes to FILE instead of standard output\n"
+    "  -o, --output FILE     the report goes to FILE instead of standard output; FILE\n"
+    "                        is replaced whole once the report is complete\n"
     "Exit status: that of the merged run (see `zelvik run --help`); 2 when a report\n"
     "cannot be read, 64 bad usage.\n";
 
@@ -37,6 +39,7 @@ int RunReport(Arguments args) {
   }
   if (files == 0) throw UsageError("name one JSON report of `zelvik run` or more, first");
   const std::string format = options.OneOf("format", {"text", "json", "junit", "html"});
+  ReportOutput output(options.Find("output"), kCommand);
   try {
     std::vector<Json> documents;
     for (size_t i = 0; i < files; ++i) {
@@ -50,16 +53,8 @@ int RunReport(Arguments args) {
       }
     }
     const Json merged = MergeRunDocuments(documents);
-    std::ofstream output;
-    if (auto path = options.Find("output")) {
-      output.open(*path, std::ios::binary | std::ios::trunc);
-      if (!output) throw Error(errc::Fail, "cannot write " + *path, "zelvik");
-    }
-    PrintRun(output.is_open() ? output : std::cout, format, merged);
-    if (output.is_open() && !output.flush()) {
-      throw Error(errc::Fail, "cannot write " + *options.Find("output"), "zelvik");
-    }
-    return RunExitStatus(merged);
+    PrintRun(output.Stream(), format, merged);
+    return output.Deliver(RunExitStatus(merged));
   } catch (const Error& error) {
     std::cerr << kCommand << ": " << error.what() << "\n";
     return kExitError;

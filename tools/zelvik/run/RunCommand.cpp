@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -12,10 +11,12 @@
 #include "hostkit/Configuration.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/ProgressLine.h"
+#include "tools/zelvik/ReportOutput.h"
 #include "tools/zelvik/report/RunDocument.h"
 #include "tools/zelvik/run/CheckProcesses.h"
 #include "tools/zelvik/run/RunFile.h"
 #include "tools/zelvik/run/RunSelection.h"
+#include "tools/zelvik/run/RunSignals.h"
 
 namespace zelvik::tool {
 namespace {
@@ -45,11 +46,14 @@ constexpr const char* kRunHelp =
     "                        shards' JSON reports\n"
     "  --only NAME,...       only these checks\n"
     "  --format FORMAT       text (the default), json, junit or html\n"
-    "  -o, --output FILE     the report goes to FILE instead of standard output\n"
+    "  -o, --output FILE     the report goes to FILE instead of standard output; FILE\n"
+    "                        is replaced whole once the report is complete\n"
     "  -q, --quiet           no progress line\n"
     "Exit status: the worst of the checks: 2 one ended in an error (a crash and a\n"
     "timeout count as errors), else 3 one could not be completed, else 1 one\n"
-    "differs from its configuration, else 0; 64 bad usage or a refused run file.\n";
+    "differs from its configuration, else 0; 64 bad usage or a refused run file.\n"
+    "SIGINT, SIGTERM or SIGHUP kills the running checks; the run then writes no\n"
+    "report and ends by that signal.\n";
 
 // A folder only this run may enter, removed with what it holds at the end.
 class PrivateFolder {
@@ -161,9 +165,7 @@ RunProgress ProgressOf(bool quiet) {
   };
 }
 
-}  // namespace
-
-int RunRun(Arguments args) {
+int RunChecks(Arguments args, const RunSignals& signals) {
   if (args.empty() || args[0].starts_with("-")) {
     const Options options = ParseOptions(args, kOptions);
     if (options.Has("help")) {
@@ -179,6 +181,7 @@ int RunRun(Arguments args) {
   }
   const size_t jobs = JobsOption(options);
   const std::string format = options.OneOf("format", {"text", "json", "junit", "html"});
+  ReportOutput output(options.Find("output"), kCommand);
   std::vector<CheckLaunch> launches;
   RunFile file;
   RunSelection selection;
@@ -196,31 +199,34 @@ int RunRun(Arguments args) {
     std::cerr << kCommand << ": " << error.what() << "\n";
     return kBadUsage;
   }
-  std::ofstream output;
-  if (auto path = options.Find("output")) {
-    output.open(*path, std::ios::binary | std::ios::trunc);
-    if (!output) {
-      std::cerr << kCommand << ": cannot write " << *path << "\n";
-      return kExitError;
-    }
-  }
   if (launches.empty()) {
     std::cerr << kCommand << ": shard " << selection.shard << " holds no check\n";
   }
   try {
     std::vector<Json> entries =
-        RunCheckProcesses(std::move(launches), jobs, ProgressOf(options.Has("quiet")));
+        RunCheckProcesses(std::move(launches), jobs, signals, ProgressOf(options.Has("quiet")));
     const Json document = MakeRunDocument(file.path.string(), selection.shard, std::move(entries),
                                           selection.expected, selection.planned);
-    PrintRun(output.is_open() ? output : std::cout, format, document);
-    if (output.is_open() && !output.flush()) {
-      std::cerr << kCommand << ": cannot write " << *options.Find("output") << "\n";
-      return kExitError;
-    }
-    return RunExitStatus(document);
+    signals.ThrowIfStopped();
+    PrintRun(output.Stream(), format, document);
+    return output.Deliver(RunExitStatus(document));
   } catch (const Error& error) {
     std::cerr << kCommand << ": " << error.what() << "\n";
     return kExitError;
+  }
+}
+
+}  // namespace
+
+int RunRun(Arguments args) {
+  // Held from the start, so that the private folder goes whenever it stops.
+  const RunSignals signals;
+  try {
+    return RunChecks(args, signals);
+  } catch (const RunStopped& stop) {
+    std::cerr << (isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "") << kCommand << ": " << stop.what()
+              << ": the running checks were ended, and no report was written\n";
+    signals.EndBy(stop.Signal());
   }
 }
 

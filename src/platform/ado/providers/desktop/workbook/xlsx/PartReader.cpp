@@ -1,10 +1,9 @@
 #include "platform/ado/providers/desktop/workbook/xlsx/PartReader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ado/providers/desktop/workbook/xlsx/InflateLibrary.h"
 #include "platform/ado/providers/desktop/workbook/xlsx/ZipLibrary.h"
 #include "zelvik/Error.h"
 
@@ -14,6 +13,19 @@ namespace {
 constexpr size_t kPieceSize = size_t{1} << 20;
 constexpr size_t kSmallestPiece = size_t{4} << 10;
 constexpr size_t kCompressedRead = size_t{256} << 10;
+
+const char* InflateFailure(int status) {
+  switch (status) {
+    case ISAL_INVALID_BLOCK:
+      return "invalid block";
+    case ISAL_INVALID_SYMBOL:
+      return "invalid symbol";
+    case ISAL_INVALID_LOOKBACK:
+      return "invalid distance too far back";
+    default:
+      return "inflate failed";
+  }
+}
 
 }  // namespace
 
@@ -39,18 +51,19 @@ class PartReader::Source {
                   description_ + " cannot be opened (" + Zip().strerror(zip) + ")", "Workbook");
     }
     if (inflating_) {
-      input_ = std::make_unique_for_overwrite<unsigned char[]>(kCompressedRead);
-      if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) {
+      try {
+        input_ = std::make_unique_for_overwrite<unsigned char[]>(kCompressedRead);
+        state_ = std::make_unique_for_overwrite<inflate_state>();
+        Isal().init(state_.get());
+      } catch (...) {
         Zip().fclose(file_);
-        throw Error(errc::OutOfMemory, "the inflater cannot start", "Workbook");
+        throw;
       }
+      state_->crc_flag = ISAL_GZIP_NO_HDR;  // a raw stream, its CRC kept as in gzip and ZIP
     }
   }
 
-  ~Source() {
-    if (inflating_) inflateEnd(&stream_);
-    Zip().fclose(file_);
-  }
+  ~Source() { Zip().fclose(file_); }
 
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
@@ -81,31 +94,30 @@ class PartReader::Source {
   }
 
   size_t Inflate(char* out, size_t room) {
-    if (stream_.avail_in == 0 && !inputEnded_) {
+    if (state_->avail_in == 0 && !inputEnded_) {
       const zip_int64_t got = Zip().fread(file_, input_.get(), kCompressedRead);
       if (got < 0) Damaged(Zip().fileStrerror(file_));
       inputEnded_ = got == 0;
-      stream_.next_in = input_.get();
-      stream_.avail_in = static_cast<uInt>(got);
+      state_->next_in = input_.get();
+      state_->avail_in = static_cast<uint32_t>(got);
     }
-    stream_.next_out = reinterpret_cast<Bytef*>(out);
-    stream_.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT32_MAX));
-    const int status = inflate(&stream_, Z_NO_FLUSH);
-    const size_t produced = room - stream_.avail_out;
-    crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(out), produced);
+    state_->next_out = reinterpret_cast<uint8_t*>(out);
+    state_->avail_out = static_cast<uint32_t>(std::min<size_t>(room, UINT32_MAX));
+    const int status = Isal().inflate(state_.get());
+    const size_t produced = room - state_->avail_out;
     size_ += produced;
-    if (status == Z_STREAM_END) {
+    if (status < 0) {
+      Damaged(std::string("its compressed data is broken: ") + InflateFailure(status));
+    }
+    if (state_->block_state == ISAL_BLOCK_FINISH) {
       ended_ = true;
       if (size_ != expectedSize_) {
         Damaged("it inflates to " + std::to_string(size_) + " bytes, not the " +
                 std::to_string(expectedSize_) + " the archive records");
       }
-      if (crc_ != expectedCrc_) Damaged("CRC error");
-    } else if (status == Z_BUF_ERROR && inputEnded_ && stream_.avail_in == 0) {
+      if (state_->crc != expectedCrc_) Damaged("CRC error");
+    } else if (produced == 0 && inputEnded_ && state_->avail_in == 0) {
       Damaged("its compressed data ends early");
-    } else if (status != Z_OK && status != Z_BUF_ERROR) {
-      Damaged(std::string("its compressed data is broken: ") +
-              (stream_.msg != nullptr ? stream_.msg : "inflate failed"));
     }
     return produced;
   }
@@ -113,11 +125,10 @@ class PartReader::Source {
   std::string description_;
   zip_file_t* file_ = nullptr;
   bool inflating_ = false;
-  z_stream stream_{};
+  std::unique_ptr<inflate_state> state_;  // large: its window and tables
   std::unique_ptr<unsigned char[]> input_;
   bool inputEnded_ = false;
   bool ended_ = false;
-  uLong crc_ = 0;
   uint64_t size_ = 0;
   uint64_t expectedCrc_ = 0;
   uint64_t expectedSize_ = 0;

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "display/BoxAnswerer.h"
 #include "platform/gui/Backend.h"
 #include "platform/gui/MessageBoxStyle.h"
+#include "support/BoxAnswerer.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/Screen.h"
 #include "support/modGlobal.h"

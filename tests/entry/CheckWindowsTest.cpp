@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "display/BoxAnswerer.h"
 #include "entry/ZelvikDll.h"
 #include "platform/gui/Backend.h"
+#include "support/BoxAnswerer.h"
 #include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"

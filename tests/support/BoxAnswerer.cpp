@@ -1,4 +1,4 @@
-#include "display/BoxAnswerer.h"
+#include "support/BoxAnswerer.h"
 
 #include <chrono>
 
