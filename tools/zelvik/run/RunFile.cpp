@@ -59,22 +59,23 @@ class Reader {
                   const std::string& what) const {
     if (node.kind != YamlNode::Kind::Map) Fail(PlaceOf(node), what + " must be a mapping");
     Entries entries;
-    for (const auto& pair : node.pairs) {
-      if (!IsScalar(pair.first)) Fail(PlaceOf(pair.first), "a key must be a plain word");
-      const std::string& key = pair.first.scalar;
+    for (size_t i = 0; i < node.keys.size(); ++i) {
+      const YamlNode& keyNode = node.keys[i];
+      if (!IsScalar(keyNode)) Fail(PlaceOf(keyNode), "a key must be a plain word");
+      const std::string& key = keyNode.scalar;
       if (std::ranges::find(known, key) == std::end(known)) {
         std::string why = "unknown key '" + key;
         why += "' in " + what + " (known: ";
         why += Listed(known) + ")";
-        Fail(PlaceOf(pair.first), why);
+        Fail(PlaceOf(keyNode), why);
       }
-      auto [at, added] = entries.try_emplace(key, Entry{&pair.first, &pair.second});
+      auto [at, added] = entries.try_emplace(key, Entry{&keyNode, &node.values[i]});
       if (!added) {
         const FilePlace first = PlaceOf(*at->second.key);
         std::string why = "the key '" + key;
         why += "' is given twice in " + what + " (first at line ";
         why += std::to_string(first.line) + ")";
-        Fail(PlaceOf(pair.first), why);
+        Fail(PlaceOf(keyNode), why);
       }
     }
     return entries;

@@ -17,7 +17,7 @@ fs::path ModulePath() {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   if (!error) {
-    const fs::path installed =
+    fs::path installed =
         (program.parent_path() / ZELVIK_RUN_YAML_MODULE_FROM_PROGRAM).lexically_normal();
     if (fs::exists(installed, error)) return installed;
   }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 // A YAML document as the run file's reader walks it. yaml-cpp makes it in a
@@ -16,8 +15,9 @@ struct YamlNode {
   std::string scalar;
   size_t line = 0;  // counted from 1; 0 where yaml-cpp knows no place
   size_t column = 0;
-  std::vector<YamlNode> items;                       // a sequence's
-  std::vector<std::pair<YamlNode, YamlNode>> pairs;  // a map's, in the file's order, repeats kept
+  std::vector<YamlNode> items;   // a sequence's
+  std::vector<YamlNode> keys;    // a map's, in the file's order, repeats kept
+  std::vector<YamlNode> values;  // the value of each key
 };
 
 // The document of `text`, or where and why it is no YAML.

@@ -29,7 +29,8 @@ YamlNode Converted(const YAML::Node& node) {
     case YAML::NodeType::Map:
       converted.kind = YamlNode::Kind::Map;
       for (const auto& pair : node) {
-        converted.pairs.emplace_back(Converted(pair.first), Converted(pair.second));
+        converted.keys.push_back(Converted(pair.first));
+        converted.values.push_back(Converted(pair.second));
       }
       break;
     default:
