@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/ado/Provider.h"
+#include "platform/xml/Characters.h"
 #include "validator/ColumnSearch.h"
 #include "validator/Detail.h"
 #include "validator/QueryValue.h"
@@ -25,8 +26,16 @@ constexpr int kRowsReadAhead = 100;
 
 using validator::Quoted;
 
+// Why no configuration can name it: the loader refuses the whole file.
+std::string UnnameableReason(const std::string& name) {
+  const std::string character = xml::FirstNonXmlCharacter(name);
+  return character.empty() ? std::string()
+                           : "its name holds " + character + ", which no XML file can hold";
+}
+
 // Why no configuration of a column of this type, size or name can pass.
 std::string UnconfigurableReason(const DescribedColumn& column, int32_t definedSize) {
+  if (std::string reason = UnnameableReason(column.name); !reason.empty()) return reason;
   if (column.typeClass.empty()) {
     return "its type " + validator::TypeDescription(column.type, "") +
            " belongs to none of the classes CHAR, DEC, INT and DATE";
@@ -120,6 +129,11 @@ DescribedTable SourceReader::Read(const std::string& name) {
   DescribedTable table;
   table.name = name;
   table.isSheet = IsWorkbook();
+  table.reason = UnnameableReason(name);
+  if (!table.reason.empty()) {
+    table.state = DescribedTable::State::Unconfigurable;
+    return table;
+  }
   try {
     if (table.isSheet) {
       ReadSheet(table);

@@ -8,6 +8,7 @@
 #include "describe/DescribeFixtures.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/SqliteFile.h"
 
 namespace zelvik {
 namespace {
@@ -114,6 +115,18 @@ TEST_F(DescribeCommandTest, NothingIsWrittenWhenTheConfigurationOrTheSourceCanno
       << unreadable.err;
   EXPECT_FALSE(fs::exists(output));
   EXPECT_EQ(Leftovers(kMade), std::vector<std::string>{});
+}
+
+TEST_F(DescribeCommandTest, NamesAreShownOnTheTerminalWithoutTheirControlCharacters) {
+  const std::string path =
+      test::CreateSqliteFile(dir_ / "names.db", "CREATE TABLE \"red\x1b[31m\" (a INTEGER);")
+          .string();
+  const test::ToolRun run = test::RunTool(
+      "", {"describe", "--type", "1", "--source", "Source;Data Source=" + path}, dir_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("left out: red\\u001b[31m: its name holds \\u001b"), std::string::npos)
+      << run.err;
 }
 
 TEST_F(DescribeCommandTest, BadUsage) {
