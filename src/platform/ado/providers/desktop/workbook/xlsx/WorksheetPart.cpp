@@ -339,8 +339,9 @@ class WorksheetHandler final : public XmlHandler {
           if (number.empty()) return;
           if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
         }
-        if (format_ == CellValue::Format::Date && context_.date1904)
+        if (format_ == CellValue::Format::Date && context_.date1904) {
           value.number += static_cast<double>(com::kDate1904Start);
+        }
         break;
       }
       case CellType::Shared: {
