@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/ado/Provider.h"
+#include "platform/xml/Characters.h"
 #include "validator/ColumnSearch.h"
 #include "validator/Detail.h"
 #include "validator/QueryValue.h"
@@ -25,8 +26,16 @@ constexpr int kRowsReadAhead = 100;
 
 using validator::Quoted;
 
+// Why no configuration can name it: the loader refuses the whole file.
+std::string UnnameableReason(const std::string& name) {
+  const std::string character = xml::FirstNonXmlCharacter(name);
+  return character.empty() ? std::string()
+                           : "its name holds " + character + ", which no XML file can hold";
+}
+
 // Why no configuration of a column of this type, size or name can pass.
 std::string UnconfigurableReason(const DescribedColumn& column, int32_t definedSize) {
+  if (std::string reason = UnnameableReason(column.name); !reason.empty()) return reason;
   if (column.typeClass.empty()) {
     return "its type " + validator::TypeDescription(column.type, "") +
            " belongs to none of the classes CHAR, DEC, INT and DATE";
@@ -120,6 +129,11 @@ DescribedTable SourceReader::Read(const std::string& name) {
   DescribedTable table;
   table.name = name;
   table.isSheet = IsWorkbook();
+  table.reason = UnnameableReason(name);
+  if (!table.reason.empty()) {
+    table.state = DescribedTable::State::Unconfigurable;
+    return table;
+  }
   try {
     if (table.isSheet) {
       ReadSheet(table);
@@ -270,9 +284,36 @@ DescribedColumn* SourceReader::Find(DescribedTable& table, const std::string& co
   return nullptr;
 }
 
+void SourceReader::CountNullsTogether(DescribedTable& table) {
+  table.countedTogether = true;
+  std::vector<DescribedColumn*> counted;
+  std::vector<validator::NullTest> tests;
+  for (DescribedColumn& column : table.columns) {
+    const bool asText = column.typeClass == "CHAR";
+    if (!column.unconfigurable.empty() || column.holdsNulls[asText ? 1 : 0]) continue;
+    counted.push_back(&column);
+    tests.push_back({column.name, asText});
+  }
+  if (counted.size() < 2) return;  // the check's own count costs no more
+  try {
+    std::shared_ptr<ado::Recordset> row =
+        Connected().Execute(validator::NullCountsSql(table.addressedAs, tests, type_));
+    const ado::Fields fields = row->GetFields();
+    if (row->EOF_() || static_cast<size_t>(fields.Count()) != counted.size()) return;
+    for (size_t i = 0; i < counted.size(); ++i) {
+      counted[i]->holdsNulls[tests[i].alsoEmptyText ? 1 : 0] =
+          fields.Item(static_cast<int32_t>(i)).Value().ToDouble() > 0;
+    }
+  } catch (const std::exception&) {
+    // Each count alone then tells, and fails where the check's would.
+  }
+}
+
 bool SourceReader::HoldsNulls(DescribedTable& table, DescribedColumn& column, bool asText) {
   if (table.isSheet && !table.hasRows) return false;
   std::optional<bool>& holds = column.holdsNulls[asText ? 1 : 0];
+  // A sheet counts from the kinds of its cells, without a pass over them.
+  if (!holds && !table.isSheet && !table.countedTogether) CountNullsTogether(table);
   if (!holds) {
     const std::string sql = validator::NullCountSql(table.addressedAs, column.name, asText);
     holds = validator::FirstValue(Connected(), sql).ToDouble() > 0;

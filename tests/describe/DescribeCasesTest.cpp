@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "describe/DescribeFixtures.h"
+#include "support/SqliteFile.h"
 #include "validator/ValidatorHarness.h"
 #include "zelvik/Describe.h"
 
@@ -69,12 +70,13 @@ TEST_F(DescribeTest, DatabaseColumnsAreWrittenAsTheChecksCompareThem) {
         {"EmptyInNumber", "INT|0|"}}},
       {"odd]name", {{"it's", "CHAR|0|5"}, {"a<b&\"c\"", "INT|0|"}, {"smile😀", "INT|0|"}}},
       {"客户 表", {{"姓名", "CHAR|0|20"}}},
-      {"LateNull", {{"v", "INT|1|"}}},
+      // Past the first rows: the counts of the whole table tell, each its own.
+      {"LateNull", {{"v", "INT|1|"}, {"t", "CHAR|1|10"}, {"w", "INT|0|"}}},
       {"Cheap", {{"Code", "CHAR|0|8"}, {"Amount", "DEC|0|12,3"}}},
   };
   EXPECT_EQ(test::WrittenFacts(configuration), expected);
   EXPECT_EQ(report_.tables, 6u);
-  EXPECT_EQ(report_.columns, 20u);
+  EXPECT_EQ(report_.columns, 22u);
   EXPECT_EQ(report_.leftOut.size(), 5u);
   EXPECT_TRUE(report_.complete);
   ExpectItPasses(configuration, path, "1");
@@ -139,6 +141,38 @@ TEST_F(DescribeTest, TablesOptionNamesTheTablesInItsOrder) {
                                           "counts 0 objects of this name, not one "}}));
   ASSERT_EQ(report_.leftOut.size(), 1u);
   EXPECT_EQ(report_.leftOut[0].table, "Nowhere");
+}
+
+TEST_F(DescribeTest, NamesNoXmlFileCanHoldAreLeftOut) {
+  // Any of them written would make the loader refuse the whole file.
+  const std::string path = test::CreateSqliteFile(dir_ / "names.db",
+                                                  "CREATE TABLE \"ctl\x01table\" (a INTEGER);"
+                                                  "CREATE TABLE \"bad\xfftable\" (a INTEGER);"
+                                                  "CREATE TABLE Cols (\"ctl\x02"
+                                                  "col\" INTEGER, "
+                                                  "\"bad\xfe col\" INTEGER, ok INTEGER);")
+                               .string();
+  const std::string configuration = Describe(path, 1);
+  const std::map<std::string, WrittenFields> expected = {
+      {"",
+       {{"",
+         " left out: table 'ctl\\u0001table': its name holds \\u0001, which no XML file can "
+         "hold "},
+        {"",
+         " left out: table 'bad\\xfftable': its name holds \\xff, which no XML file can "
+         "hold "}}},
+      {"Cols",
+       {{"",
+         "comment: left out: column 'ctl\\u0002col': its name holds \\u0002, which no XML "
+         "file can hold "},
+        {"",
+         "comment: left out: column 'bad\\xfe col': its name holds \\xfe, which no XML file "
+         "can hold "},
+        {"ok", "INT|0|"}}},
+  };
+  EXPECT_EQ(test::WrittenFacts(configuration), expected);
+  EXPECT_TRUE(report_.complete);
+  ExpectItPasses(configuration, path, "1");
 }
 
 TEST_F(DescribeTest, ASourceThatCannotBeReadDescribesNothing) {

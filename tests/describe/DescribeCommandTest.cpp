@@ -8,6 +8,7 @@
 #include "describe/DescribeFixtures.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/SqliteFile.h"
 
 namespace zelvik {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(DescribeCommandTest, TheOutputIsWrittenBesideItAndRenamedOverIt) {
   const auto summary = nlohmann::json::parse(json.out);
   EXPECT_EQ(summary["written"], output.string());
   EXPECT_EQ(summary["tables"], 6);
-  EXPECT_EQ(summary["columns"], 20);
+  EXPECT_EQ(summary["columns"], 22);
   EXPECT_EQ(summary["leftOut"].size(), 5u);
   EXPECT_EQ(summary["leftOut"][0]["column"], "Note");
   EXPECT_EQ(summary["changes"].size(), 0u);
@@ -114,6 +115,18 @@ TEST_F(DescribeCommandTest, NothingIsWrittenWhenTheConfigurationOrTheSourceCanno
       << unreadable.err;
   EXPECT_FALSE(fs::exists(output));
   EXPECT_EQ(Leftovers(kMade), std::vector<std::string>{});
+}
+
+TEST_F(DescribeCommandTest, NamesAreShownOnTheTerminalWithoutTheirControlCharacters) {
+  const std::string path =
+      test::CreateSqliteFile(dir_ / "names.db", "CREATE TABLE \"red\x1b[31m\" (a INTEGER);")
+          .string();
+  const test::ToolRun run = test::RunTool(
+      "", {"describe", "--type", "1", "--source", "Source;Data Source=" + path}, dir_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("left out: red\\u001b[31m: its name holds \\u001b"), std::string::npos)
+      << run.err;
 }
 
 TEST_F(DescribeCommandTest, BadUsage) {

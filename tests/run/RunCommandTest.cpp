@@ -1,4 +1,7 @@
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,29 +20,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The processes whose command line holds every marker.
+std::vector<pid_t> ProcessesWith(const std::vector<std::string>& markers) {
+  std::vector<pid_t> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string line;
+    try {
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      continue;  // the process ended while it was read (ESRCH)
+    }
+    if (std::ranges::all_of(markers, [&](const std::string& marker) {
+          return line.find(marker) != std::string::npos;
+        })) {
+      found.push_back(std::stoi(name));
+    }
+  }
+  return found;
+}
+
 // The process whose command line holds every marker, once it runs.
 pid_t WaitForProcessWith(const std::vector<std::string>& markers) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename().string();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::string line;
-      try {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      } catch (const std::ios_base::failure&) {
-        continue;  // the process ended while it was read (ESRCH)
-      }
-      if (std::ranges::all_of(markers, [&](const std::string& marker) {
-            return line.find(marker) != std::string::npos;
-          })) {
-        return std::stoi(name);
-      }
+    if (const std::vector<pid_t> found = ProcessesWith(markers); !found.empty()) {
+      return found.front();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
+}
+
+// Whether the process still runs: it exists and is no zombie.
+bool StillRuns(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z' &&
+         stat[end + 2] != 'X';
 }
 
 Json ChecksByName(const Json& document) {
@@ -126,6 +148,67 @@ TEST_F(RunCommandTest, EachCheckEndsAsItsCommandAloneWouldAndTheRunTakesTheWorst
   EXPECT_EQ((run.out + run.err).find("never-shown"), std::string::npos);
   // The private system directories go with the run.
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+}
+
+// Asked to stop, the run kills the checks it runs (none is left running),
+// writes no report over the old one, removes its private folder, and ends
+// by the signal it was sent, as its caller expects of a stopped command.
+TEST_F(RunCommandTest, AStoppedRunEndsItsChecksAndWritesNoReport) {
+  std::vector<RunEntry> entries;
+  for (const char* name : {"stalled-1", "stalled-2"}) {
+    entries.push_back({name, "    type: 0\n    source: \"S;Server=127.0.0.1," +
+                                 std::to_string(stalled_.Port()) +
+                                 ";Database=Sales;User=sa;Password=never-shown\"\n"
+                                 "    config: faulty/ETLConfig.xml\n"});
+  }
+  entries.push_back(Entries().front());
+  const fs::path file = WriteRunFile(entries);
+  const fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  const std::string before = "the report before\n";
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const fs::path report = dir_.Write("out/report.json", before);
+    std::string command = "exec env " + environment_.CommandPrefix() +
+                          "TMPDIR=" + ShellQuoted(tmp.string()) + " " +
+                          ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
+    for (const std::string& word : {std::string("run"), file.string(), std::string("--output"),
+                                    report.string(), std::string("--jobs"), std::string("3")}) {
+      command += " " + ShellQuoted(word);
+    }
+    command += " >" + ShellQuoted((dir_ / "stdout.txt").string()) + " 2>" +
+               ShellQuoted((dir_ / "stderr.txt").string());
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t run = 0;
+    ASSERT_EQ(posix_spawn(&run, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // The stalled checks are the run file's first two, in the private folders 0 and 1.
+    std::vector<pid_t> checks;
+    for (const char* folder : {"/0/system", "/1/system"}) {
+      checks.push_back(WaitForProcessWith({tmp.string() + "/zelvik-run.", folder}));
+      ASSERT_GT(checks.back(), 0) << "the check in " << folder << " never ran";
+    }
+    kill(run, signal);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(run, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(run, SIGKILL);
+        waitpid(run, &status, 0);
+        FAIL() << "the run did not stop";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    for (const pid_t check : checks) EXPECT_FALSE(StillRuns(check)) << check;
+    EXPECT_EQ(ProcessesWith({tmp.string() + "/zelvik-run."}), std::vector<pid_t>{});
+    EXPECT_EQ(ReadFile(report), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(tmp));
+    EXPECT_EQ(ReadFile(dir_ / "stdout.txt"), "");
+    EXPECT_NE(ReadFile(dir_ / "stderr.txt").find("the running checks were ended"),
+              std::string::npos)
+        << ReadFile(dir_ / "stderr.txt");
+  }
 }
 
 // Four shards run at once as four processes, as four machines would; their

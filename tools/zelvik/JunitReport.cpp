@@ -4,83 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/zelvik/Markup.h"
 #include "tools/zelvik/Output.h"
 
 namespace zelvik::tool {
 namespace {
 
-// The length of the UTF-8 sequence that starts at `at`, or 0 when the bytes
-// there are none (overlong, a surrogate, beyond U+10FFFF, cut short).
-size_t Utf8SequenceAt(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t length = 0;
-  uint32_t lowest = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  uint32_t code = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
-
-// Escaped for an attribute or element; what XML cannot hold (bytes that
-// are no UTF-8, control characters) becomes U+FFFD.
-std::string Xml(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const size_t length = Utf8SequenceAt(text, i);
-    if (length == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
-      out += "\xEF\xBF\xBD";
-      i += length == 0 ? 1 : length;
-      continue;
-    }
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      // Written as they are, a parser would read each as a blank or a new line.
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      default:
-        out.append(text, i, length);
-    }
-    i += length;
-  }
-  return out;
-}
+std::string Xml(const std::string& text) { return Escaped(text, Markup::Xml); }
 
 struct TestCase {
   std::string className;

@@ -2,6 +2,7 @@
 
 #include <libxml/xmlsave.h>
 
+#include "platform/xml/Characters.h"
 #include "platform/xml/DocumentData.h"
 #include "platform/xml/ErrorCapture.h"
 #include "platform/xml/Parser.h"
@@ -85,7 +86,7 @@ Node Document::CreateTextNode(std::string_view text) {
 }
 
 Node Document::CreateComment(std::string_view text) {
-  std::string content(text);
+  std::string content = WithNonXmlCharactersShown(text);
   for (size_t at = content.find("--"); at != std::string::npos; at = content.find("--", at)) {
     content.insert(at + 1, " ");
   }

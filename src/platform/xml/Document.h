@@ -103,7 +103,8 @@ class Document : public com::Dispatchable<Document> {
   Node CreateElement(std::string_view name);
   Node CreateAttribute(std::string_view name);
   Node CreateTextNode(std::string_view text);
-  // A "--" in the text, which a comment cannot hold, is written "- -".
+  // A "--" in the text, which a comment cannot hold, is written "- -", and
+  // what no XML text can hold is shown as WithNonXmlCharactersShown shows it.
   Node CreateComment(std::string_view text);
   // The encoding the loaded bytes declared; empty when they declared none.
   std::string DeclaredEncoding() const;

@@ -21,6 +21,9 @@ struct DocumentData {
   void Detached(xmlNodePtr node) { detached_.insert(node); }
   // The node now hangs in a tree, which frees it.
   void Attached(xmlNodePtr node) { detached_.erase(node); }
+  // Takes `child` out of its tree, or of the nodes in none, and links it
+  // under `parent` before `before`, or last when that is null.
+  void LinkChild(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr before);
 
   XmlDocPtr doc;
 

@@ -47,27 +47,6 @@ xmlAttrPtr FindAttribute(xmlNodePtr element, std::string_view name) {
   return nullptr;
 }
 
-bool IsAncestorOrSelf(xmlNodePtr candidate, xmlNodePtr node) {
-  for (; node != nullptr; node = node->parent) {
-    if (node == candidate) return true;
-  }
-  return false;
-}
-
-// Links at the end by hand: xmlAddChild would merge adjacent text nodes and
-// free the one that a Node may still refer to.
-void LinkLastChild(xmlNodePtr parent, xmlNodePtr child) {
-  child->parent = parent;
-  child->next = nullptr;
-  child->prev = parent->last;
-  if (parent->last != nullptr) {
-    parent->last->next = child;
-  } else {
-    parent->children = child;
-  }
-  parent->last = child;
-}
-
 struct FreeXPathContext {
   void operator()(xmlXPathContextPtr context) const noexcept { xmlXPathFreeContext(context); }
 };
@@ -210,32 +189,6 @@ void Node::SetAttributeNode(const Node& attribute) {
   data_->Attached(reinterpret_cast<xmlNodePtr>(added));
 }
 
-void Node::AppendChild(const Node& child) {
-  xmlNodePtr parent = RawElement();
-  if (child.IsEmpty()) Fail(errc::InvalidArgument, "the node to append is not set");
-  if (child.data_ != data_) Fail(errc::InvalidArgument, "the node belongs to another document");
-  xmlNodePtr node = child.Raw();
-  switch (node->type) {
-    case XML_ELEMENT_NODE:
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-      break;
-    default:
-      Fail(errc::InvalidArgument, "a node '" + child.NodeName() + "' cannot be a child element");
-  }
-  if (IsAncestorOrSelf(node, parent)) {
-    Fail(errc::InvalidArgument, "a node cannot be appended inside itself");
-  }
-  if (node->parent != nullptr) {
-    xmlUnlinkNode(node);
-  } else {
-    data_->Attached(node);
-  }
-  LinkLastChild(parent, node);
-}
-
 std::vector<Node> Node::SelectNodes(std::string_view xpath) const {
   xmlNodePtr node = Raw();
   ErrorCapture errors;
@@ -285,7 +238,7 @@ void Node::SetText(std::string_view text) {
       if (text.empty()) return;
       xmlNodePtr textNode = xmlNewDocTextLen(node->doc, AsXml(text), static_cast<int>(text.size()));
       if (textNode == nullptr) Fail(errc::OutOfMemory, "cannot create a text node");
-      LinkLastChild(node, textNode);
+      data_->LinkChild(node, textNode, nullptr);
       return;
     }
     case XML_TEXT_NODE:

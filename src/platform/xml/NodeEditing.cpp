@@ -29,6 +29,13 @@ bool IsChildKind(xmlNodePtr node) {
   }
 }
 
+bool IsAncestorOrSelf(xmlNodePtr candidate, xmlNodePtr node) {
+  for (; node != nullptr; node = node->parent) {
+    if (node == candidate) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Node Node::ParentNode() const {
@@ -58,25 +65,24 @@ void Node::InsertBefore(const Node& child, const Node& reference) {
     Fail(errc::InvalidArgument, "a node '" + child.NodeName() + "' cannot be a child element");
   }
   if (node == before) return;
-  for (xmlNodePtr up = parent; up != nullptr; up = up->parent) {
-    if (up == node) Fail(errc::InvalidArgument, "a node cannot be inserted inside itself");
+  if (IsAncestorOrSelf(node, parent)) {
+    Fail(errc::InvalidArgument, "a node cannot be inserted inside itself");
   }
-  if (node->parent != nullptr) {
-    xmlUnlinkNode(node);
-  } else {
-    data_->Attached(node);
+  data_->LinkChild(parent, node, before);
+}
+
+void Node::AppendChild(const Node& child) {
+  xmlNodePtr parent = RawElement();
+  if (child.IsEmpty()) Fail(errc::InvalidArgument, "the node to append is not set");
+  if (child.data_ != data_) Fail(errc::InvalidArgument, "the node belongs to another document");
+  xmlNodePtr node = child.Raw();
+  if (!IsChildKind(node)) {
+    Fail(errc::InvalidArgument, "a node '" + child.NodeName() + "' cannot be a child element");
   }
-  // Linked by hand: xmlAddPrevSibling would merge adjacent text nodes and
-  // free the one that a Node may still refer to.
-  node->parent = parent;
-  node->next = before;
-  node->prev = before->prev;
-  if (before->prev != nullptr) {
-    before->prev->next = node;
-  } else {
-    parent->children = node;
+  if (IsAncestorOrSelf(node, parent)) {
+    Fail(errc::InvalidArgument, "a node cannot be appended inside itself");
   }
-  before->prev = node;
+  data_->LinkChild(parent, node, nullptr);
 }
 
 void Node::RemoveChild(const Node& child) {

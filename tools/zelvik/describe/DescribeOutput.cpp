@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/zelvik/Output.h"
 #include "zelvik/Version.h"
 
 namespace zelvik::tool {
@@ -16,27 +17,28 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 void PrintChanges(std::ostream& err, const DescribeReport& report) {
   for (const ConfigurationChange& change : report.changes) {
-    err << "fact " << Quoted(change.fact);
-    if (!change.field.empty()) err << ", field " << Quoted(change.field);
-    err << ": " << change.what;
+    std::string line = "fact " + Quoted(change.fact);
+    if (!change.field.empty()) line += ", field " + Quoted(change.field);
+    line += ": " + change.what;
     if (change.what == "fact removed" || change.what == "field left out") {
-      err << " (" << change.from << ")";
+      line += " (" + change.from + ")";
     } else if (change.what == "field removed") {
-      err << " (the source has no such column)";
+      line += " (the source has no such column)";
     } else if (change.what == "field added") {
-      err << ": " << change.to;
+      line += ": " + change.to;
     } else {
-      err << " " << Quoted(change.from) << " -> " << Quoted(change.to);
+      line += " " + Quoted(change.from) + " -> " + Quoted(change.to);
     }
-    err << "\n";
+    // Names come from the source and may hold what a terminal obeys.
+    err << TerminalText(line) << "\n";
   }
 }
 
 void PrintLeftOut(std::ostream& err, const DescribeReport& report) {
   for (const LeftOut& left : report.leftOut) {
-    err << "left out: " << left.table;
-    if (!left.column.empty()) err << "." << left.column;
-    err << ": " << left.reason << "\n";
+    std::string line = "left out: " + left.table;
+    if (!left.column.empty()) line += "." + left.column;
+    err << TerminalText(line + ": " + left.reason) << "\n";
   }
 }
 

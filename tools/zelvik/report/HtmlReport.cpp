@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "tools/zelvik/Markup.h"
 #include "tools/zelvik/report/HtmlAssets.h"
 #include "tools/zelvik/report/RunFormats.h"
 
@@ -12,38 +13,7 @@ namespace {
 
 constexpr const char* kOutcomes[] = {"matches", "differs", "incomplete", "error"};
 
-// Escaped for text and attributes; control characters other than tab and
-// line feed become U+FFFD. The text is UTF-8 already (see PrintRunHtml).
-std::string Html(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
-          out += "\xEF\xBF\xBD";
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
-}
+std::string Html(const std::string& text) { return Escaped(text, Markup::Html); }
 
 std::string Text(const Json& object, const char* key) {
   if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return "";

@@ -26,37 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kLongestMessages = size_t{64} * 1024;
 constexpr auto kLongestWait = std::chrono::milliseconds(200);
 
-// For its lifetime SIGCHLD, SIGINT and SIGTERM wait to be taken with Wait:
-// the run wakes when a check ends, and a stop kills the checks, which run
-// in process groups of their own, before the run ends.
-class RunSignals {
- public:
-  RunSignals() {
-    sigemptyset(&set_);
-    sigaddset(&set_, SIGCHLD);
-    sigaddset(&set_, SIGINT);
-    sigaddset(&set_, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set_, &before_);
-  }
-  ~RunSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  RunSignals(const RunSignals&) = delete;
-  RunSignals& operator=(const RunSignals&) = delete;
-
-  // The signal that came within `wait`, or 0.
-  int Wait(std::chrono::milliseconds wait) const {
-    const timespec timeout{static_cast<time_t>(wait.count() / 1000),
-                           static_cast<long>(wait.count() % 1000) * 1000000};
-    const int signal = sigtimedwait(&set_, nullptr, &timeout);
-    return signal > 0 ? signal : 0;
-  }
-  // What a child starts with: the mask the run had before.
-  const sigset_t& Before() const { return before_; }
-
- private:
-  sigset_t set_{};
-  sigset_t before_{};
-};
-
 std::string OwnProgram() {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -129,6 +98,7 @@ pid_t Start(const std::string& program, const CheckLaunch& launch, const RunSign
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGHUP);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &signals.Before());
   posix_spawnattr_setflags(&attributes,
@@ -197,9 +167,8 @@ void KillAll(const std::map<pid_t, Running>& running) {
 }  // namespace
 
 std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jobs,
-                                    const RunProgress& progress) {
+                                    const RunSignals& signals, const RunProgress& progress) {
   const std::string program = OwnProgram();
-  const RunSignals signals;
   std::vector<Json> entries;
   entries.reserve(launches.size());
   for (const CheckLaunch& launch : launches) entries.push_back(launch.entry);
@@ -214,6 +183,7 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
   };
   try {
     while (done < launches.size()) {
+      signals.ThrowIfStopped();
       bool changed = false;
       while (running.size() < jobs && next < launches.size()) {
         const Clock::time_point now = Clock::now();
@@ -223,6 +193,9 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
         ++next;
         changed = true;
       }
+      // Said before any is reaped: a check may end before the next look.
+      if (changed) report();
+      changed = false;
       int status = 0;
       for (pid_t ended; (ended = waitpid(-1, &status, WNOHANG)) > 0;) {
         auto found = running.find(ended);
@@ -244,10 +217,7 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
         if (!check.timedOut) wake = std::min(wake, check.deadline);
       }
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
-      const int signal = signals.Wait(std::max(wait, std::chrono::milliseconds(1)));
-      if (signal == SIGINT || signal == SIGTERM) {
-        throw Error(errc::Fail, std::string("stopped by ") + strsignal(signal), "zelvik");
-      }
+      signals.Wait(std::max(wait, std::chrono::milliseconds(1)));
     }
   } catch (...) {
     KillAll(running);

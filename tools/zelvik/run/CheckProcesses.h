@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/zelvik/report/RunDocument.h"
+#include "tools/zelvik/run/RunSignals.h"
 
 // The checks of a run, each as `zelvik check` or `zelvik validate` in a
 // process of its own: a crash, a stall or an error ends that check alone.
@@ -31,8 +32,9 @@ using RunProgress =
 // launches' order, carries "exit", "outcome", "seconds", "report" (the
 // command's JSON document), "error" when the process ended otherwise than
 // with a document, and "messages" (its standard error) when it said
-// anything. SIGINT and SIGTERM kill the running checks, then end the run.
+// anything. Asked to stop, it kills the running checks, each with whatever
+// it started, waits for them, and throws RunStopped.
 std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jobs,
-                                    const RunProgress& progress);
+                                    const RunSignals& signals, const RunProgress& progress);
 
 }  // namespace zelvik::tool

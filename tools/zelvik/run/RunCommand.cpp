@@ -16,6 +16,7 @@
 #include "tools/zelvik/run/CheckProcesses.h"
 #include "tools/zelvik/run/RunFile.h"
 #include "tools/zelvik/run/RunSelection.h"
+#include "tools/zelvik/run/RunSignals.h"
 
 namespace zelvik::tool {
 namespace {
@@ -50,7 +51,9 @@ constexpr const char* kRunHelp =
     "  -q, --quiet           no progress line\n"
     "Exit status: the worst of the checks: 2 one ended in an error (a crash and a\n"
     "timeout count as errors), else 3 one could not be completed, else 1 one\n"
-    "differs from its configuration, else 0; 64 bad usage or a refused run file.\n";
+    "differs from its configuration, else 0; 64 bad usage or a refused run file.\n"
+    "SIGINT, SIGTERM or SIGHUP kills the running checks; the run then writes no\n"
+    "report and ends by that signal.\n";
 
 // A folder only this run may enter, removed with what it holds at the end.
 class PrivateFolder {
@@ -162,9 +165,7 @@ RunProgress ProgressOf(bool quiet) {
   };
 }
 
-}  // namespace
-
-int RunRun(Arguments args) {
+int RunChecks(Arguments args, const RunSignals& signals) {
   if (args.empty() || args[0].starts_with("-")) {
     const Options options = ParseOptions(args, kOptions);
     if (options.Has("help")) {
@@ -203,14 +204,29 @@ int RunRun(Arguments args) {
   }
   try {
     std::vector<Json> entries =
-        RunCheckProcesses(std::move(launches), jobs, ProgressOf(options.Has("quiet")));
+        RunCheckProcesses(std::move(launches), jobs, signals, ProgressOf(options.Has("quiet")));
     const Json document = MakeRunDocument(file.path.string(), selection.shard, std::move(entries),
                                           selection.expected, selection.planned);
+    signals.ThrowIfStopped();
     PrintRun(output.Stream(), format, document);
     return output.Deliver(RunExitStatus(document));
   } catch (const Error& error) {
     std::cerr << kCommand << ": " << error.what() << "\n";
     return kExitError;
+  }
+}
+
+}  // namespace
+
+int RunRun(Arguments args) {
+  // Held from the start, so that the private folder goes whenever it stops.
+  const RunSignals signals;
+  try {
+    return RunChecks(args, signals);
+  } catch (const RunStopped& stop) {
+    std::cerr << (isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "") << kCommand << ": " << stop.what()
+              << ": the running checks were ended, and no report was written\n";
+    signals.EndBy(stop.Signal());
   }
 }
 
