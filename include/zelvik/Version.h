@@ -15,7 +15,7 @@ struct ComponentVersion {
   std::string name;     // "libxml2", "SQLite", ...
   std::string version;  // as the component reports it in this process
 };
-// The libraries the checks stand on: libxml2, SQLite, libgsf, libzip,
+// The libraries the checks stand on: libxml2, SQLite, libgsf, minizip,
 // libmdb (in the Access file reader, as built) and unixODBC.
 ZELVIK_API std::vector<ComponentVersion> ComponentVersions();
 

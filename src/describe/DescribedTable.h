@@ -48,6 +48,8 @@ struct DescribedTable {
   // null count addresses the table by.
   std::shared_ptr<ado::Recordset> searched;
   std::string addressedAs;
+  // Whether the null counts of its columns were asked for in one statement.
+  bool countedTogether = false;
 };
 
 }  // namespace zelvik::describe

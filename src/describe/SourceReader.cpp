@@ -284,9 +284,36 @@ DescribedColumn* SourceReader::Find(DescribedTable& table, const std::string& co
   return nullptr;
 }
 
+void SourceReader::CountNullsTogether(DescribedTable& table) {
+  table.countedTogether = true;
+  std::vector<DescribedColumn*> counted;
+  std::vector<validator::NullTest> tests;
+  for (DescribedColumn& column : table.columns) {
+    const bool asText = column.typeClass == "CHAR";
+    if (!column.unconfigurable.empty() || column.holdsNulls[asText ? 1 : 0]) continue;
+    counted.push_back(&column);
+    tests.push_back({column.name, asText});
+  }
+  if (counted.size() < 2) return;  // the check's own count costs no more
+  try {
+    std::shared_ptr<ado::Recordset> row =
+        Connected().Execute(validator::NullCountsSql(table.addressedAs, tests, type_));
+    const ado::Fields fields = row->GetFields();
+    if (row->EOF_() || static_cast<size_t>(fields.Count()) != counted.size()) return;
+    for (size_t i = 0; i < counted.size(); ++i) {
+      counted[i]->holdsNulls[tests[i].alsoEmptyText ? 1 : 0] =
+          fields.Item(static_cast<int32_t>(i)).Value().ToDouble() > 0;
+    }
+  } catch (const std::exception&) {
+    // Each count alone then tells, and fails where the check's would.
+  }
+}
+
 bool SourceReader::HoldsNulls(DescribedTable& table, DescribedColumn& column, bool asText) {
   if (table.isSheet && !table.hasRows) return false;
   std::optional<bool>& holds = column.holdsNulls[asText ? 1 : 0];
+  // A sheet counts from the kinds of its cells, without a pass over them.
+  if (!holds && !table.isSheet && !table.countedTogether) CountNullsTogether(table);
   if (!holds) {
     const std::string sql = validator::NullCountSql(table.addressedAs, column.name, asText);
     holds = validator::FirstValue(Connected(), sql).ToDouble() > 0;

@@ -50,6 +50,9 @@ class SourceReader {
   void ReadSheet(DescribedTable& table);
   // Marks the columns whose first rows hold what their null check counts.
   void NoteNullsAhead(DescribedTable& table);
+  // Counts the nulls of every column still unknown in one pass over the
+  // table, where the checks' counts would take one pass each.
+  void CountNullsTogether(DescribedTable& table);
 
   std::string type_;
   Ref<validator::ValidateDataSource> validator_;

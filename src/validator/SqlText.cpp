@@ -4,11 +4,36 @@ namespace zelvik::validator {
 
 std::string UnicodeTextLiteral(std::string_view text) { return "N" + TextLiteral(text); }
 
+namespace {
+
+std::string NullCriterion(std::string_view column, bool alsoEmptyText) {
+  std::string criterion = BracketedName(column) + " IS NULL";
+  if (alsoEmptyText) criterion += " OR " + BracketedName(column) + " = ''";
+  return criterion;
+}
+
+}  // namespace
+
 std::string NullCountSql(std::string_view table, std::string_view column, bool alsoEmptyText) {
-  std::string sql = "SELECT COUNT(*) FROM " + BracketedName(table) + " WHERE " +
-                    BracketedName(column) + " IS NULL";
-  if (alsoEmptyText) sql += " OR " + BracketedName(column) + " = ''";
-  return sql;
+  return "SELECT COUNT(*) FROM " + BracketedName(table) + " WHERE " +
+         NullCriterion(column, alsoEmptyText);
+}
+
+std::string NullCountsSql(std::string_view table, const std::vector<NullTest>& tests,
+                          std::string_view sourceType) {
+  std::string counts;
+  std::string anyOf;
+  for (const NullTest& test : tests) {
+    const std::string criterion = NullCriterion(test.column, test.alsoEmptyText);
+    const bool first = &test == &tests.front();
+    counts +=
+        (first ? "" : ", ") + (sourceType == "0" ? "COUNT(CASE WHEN " + criterion + " THEN 1 END)"
+                                                 : "COUNT(IIF(" + criterion + ", 1, NULL))");
+    anyOf += (first ? "(" : " OR (") + criterion + ")";
+  }
+  // Only the rows that some count takes reach the counting, which costs more
+  // per row than the criteria.
+  return "SELECT " + counts + " FROM " + BracketedName(table) + " WHERE " + anyOf;
 }
 
 std::string CountedTablesSql(std::string_view sourceType) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/SqlText.h"
 
@@ -17,6 +18,15 @@ std::string UnicodeTextLiteral(std::string_view text);
 
 // The number of rows whose column is null (alsoEmptyText: or holds '').
 std::string NullCountSql(std::string_view table, std::string_view column, bool alsoEmptyText);
+struct NullTest {
+  std::string_view column;
+  bool alsoEmptyText;
+};
+// In one row, what NullCountSql gives for each test, in their order: the
+// same criteria counted in one pass, in the dialect of the source type
+// (CASE for "0", Jet's IIF otherwise).
+std::string NullCountsSql(std::string_view table, const std::vector<NullTest>& tests,
+                          std::string_view sourceType);
 // The names of the objects the existence query of the source type counts:
 // the user tables of schema dbo (type "0"), or the tables and queries.
 std::string CountedTablesSql(std::string_view sourceType);

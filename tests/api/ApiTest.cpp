@@ -188,7 +188,7 @@ TEST(ApiVersionTest, NamesTheLoadedLibraryAndItsComponents) {
       EXPECT_EQ(component.version, sqlite3_libversion());
     }
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"libxml2", "SQLite", "libgsf", "libzip", "libmdb",
+  EXPECT_EQ(names, (std::vector<std::string>{"libxml2", "SQLite", "libgsf", "minizip", "libmdb",
                                              "unixODBC"}));
 }
 

@@ -70,12 +70,13 @@ TEST_F(DescribeTest, DatabaseColumnsAreWrittenAsTheChecksCompareThem) {
         {"EmptyInNumber", "INT|0|"}}},
       {"odd]name", {{"it's", "CHAR|0|5"}, {"a<b&\"c\"", "INT|0|"}, {"smile😀", "INT|0|"}}},
       {"客户 表", {{"姓名", "CHAR|0|20"}}},
-      {"LateNull", {{"v", "INT|1|"}}},
+      // Past the first rows: the counts of the whole table tell, each its own.
+      {"LateNull", {{"v", "INT|1|"}, {"t", "CHAR|1|10"}, {"w", "INT|0|"}}},
       {"Cheap", {{"Code", "CHAR|0|8"}, {"Amount", "DEC|0|12,3"}}},
   };
   EXPECT_EQ(test::WrittenFacts(configuration), expected);
   EXPECT_EQ(report_.tables, 6u);
-  EXPECT_EQ(report_.columns, 20u);
+  EXPECT_EQ(report_.columns, 22u);
   EXPECT_EQ(report_.leftOut.size(), 5u);
   EXPECT_TRUE(report_.complete);
   ExpectItPasses(configuration, path, "1");

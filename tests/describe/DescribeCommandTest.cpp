@@ -63,7 +63,7 @@ TEST_F(DescribeCommandTest, TheOutputIsWrittenBesideItAndRenamedOverIt) {
   const auto summary = nlohmann::json::parse(json.out);
   EXPECT_EQ(summary["written"], output.string());
   EXPECT_EQ(summary["tables"], 6);
-  EXPECT_EQ(summary["columns"], 20);
+  EXPECT_EQ(summary["columns"], 22);
   EXPECT_EQ(summary["leftOut"].size(), 5u);
   EXPECT_EQ(summary["leftOut"][0]["column"], "Note");
   EXPECT_EQ(summary["changes"].size(), 0u);

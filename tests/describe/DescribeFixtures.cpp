@@ -24,9 +24,10 @@ std::filesystem::path CasesDatabase(const TempDir& dir) {
     INSERT INTO "odd]name" VALUES ('q', 1, 2);
     CREATE TABLE "客户 表" ("姓名" VARCHAR(20));
     INSERT INTO "客户 表" VALUES ('张三');
-    CREATE TABLE LateNull (v INTEGER);
+    CREATE TABLE LateNull (v INTEGER, t VARCHAR(10), w INTEGER);
     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200)
-      INSERT INTO LateNull SELECT CASE WHEN i = 1200 THEN NULL ELSE i END FROM n;
+      INSERT INTO LateNull SELECT CASE WHEN i = 1200 THEN NULL ELSE i END,
+        CASE WHEN i = 1100 THEN '' ELSE 'x' END, CASE WHEN i = 1150 THEN '' ELSE i END FROM n;
     CREATE VIEW Cheap AS SELECT Code, Amount FROM Prices WHERE Amount < 2;
   )sql");
 }

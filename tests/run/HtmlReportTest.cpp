@@ -3,7 +3,6 @@
 #include <regex>
 
 #include "RunFixture.h"
-#include "support/ReadFile.h"
 
 namespace zelvik::test {
 namespace {
@@ -127,10 +126,33 @@ TEST_F(HtmlReportTest, ShowsEveryRecordAndFiltersThemInTheBrowser) {
   const std::string searched = Browse(page, "#q=lost");
   EXPECT_EQ(ShownRecords(searched), 2u) << "the table Lost is missing from both faulty sources";
 
-  // Without scripts the markup stands as written: every record, no filters.
-  const std::string markup = ReadFile(page);
-  EXPECT_EQ(ShownRecords(markup), records);
-  EXPECT_NE(markup.find("<form id=\"filters\" class=\"filters\" hidden "), std::string::npos);
+  // With scripts off (a frame sandboxed without scripts, read by the script
+  // of the page around it) the browser lays out every source and every
+  // record, also at a filtered address, and not the filters.
+  const fs::path probe = dir_ / "scripts-off.html";
+  std::ofstream(probe)
+      << "<!DOCTYPE html><body><iframe sandbox=\"allow-same-origin\" "
+         "src=\"report.html#type=C&amp;source=faulty\" onload=\"var page = this.contentDocument; "
+         "var laidOut = function (selector) { return Array.prototype.filter.call("
+         "page.querySelectorAll(selector), function (node) { return node.getClientRects().length "
+         "> 0; }).length; }; document.body.dataset.laidOut = laidOut('section.source') + ' ' + "
+         "laidOut('li.record') + ' ' + laidOut('#filters'); document.getElementById('page')"
+         ".textContent = page.documentElement.outerHTML\"></iframe>"
+         "<script type=\"text/plain\" id=\"page\"></script></body>";
+  const std::string still = Browse(probe, "", "--allow-file-access-from-files");
+  std::smatch laidOut;
+  ASSERT_TRUE(
+      std::regex_search(still, laidOut, std::regex("data-laid-out=\"([0-9]+) ([0-9]+) ([0-9]+)\"")))
+      << still;
+  EXPECT_EQ(std::stoul(laidOut[1]), document["checks"].size());
+  EXPECT_EQ(std::stoul(laidOut[2]), records);
+  EXPECT_EQ(laidOut[3], "0") << "the filters show";
+  EXPECT_EQ(still.find("data-shown="), std::string::npos) << "the report's script ran";
+  EXPECT_EQ(Count(still, "<li class=\"record\""), records);
+  for (const std::string& message : messages) {
+    EXPECT_NE(still.find("<p class=\"message\">" + Escaped(message) + "</p>"), std::string::npos)
+        << message;
+  }
 }
 
 // 360 px wide the page needs no horizontal scrolling; printed, it holds

@@ -55,6 +55,17 @@ TEST(NullCountQuery, CharAlsoCountsEmptyTextsAndNamesAreBracketed) {
   EXPECT_EQ(RowCountSql("it]s$"), "SELECT COUNT(*) FROM [it]]s$]");
 }
 
+TEST(NullCountQuery, CountsOfSeveralColumnsTakeTheirCriteriaInOnePass) {
+  const std::vector<NullTest> tests = {{"id", false}, {"a]b", true}};
+  EXPECT_EQ(NullCountsSql("it's]", tests, "1"),
+            "SELECT COUNT(IIF([id] IS NULL, 1, NULL)), COUNT(IIF([a]]b] IS NULL OR [a]]b] = '', 1, "
+            "NULL)) FROM [it's]]] WHERE ([id] IS NULL) OR ([a]]b] IS NULL OR [a]]b] = '')");
+  EXPECT_EQ(NullCountsSql("Orders", tests, "0"),
+            "SELECT COUNT(CASE WHEN [id] IS NULL THEN 1 END), COUNT(CASE WHEN [a]]b] IS NULL OR "
+            "[a]]b] = '' THEN 1 END) FROM [Orders] WHERE ([id] IS NULL) OR ([a]]b] IS NULL OR "
+            "[a]]b] = '')");
+}
+
 TEST(TypeClassMap, FourteenCodesHaveAClassAndNoOtherDoes) {
   TypeClassMap map = ValidateDataSourcePeer::CreateTypeClassMap();
   const std::pair<int32_t, const char*> expected[] = {

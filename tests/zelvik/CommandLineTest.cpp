@@ -85,7 +85,7 @@ TEST_F(CommandLineTest, OptionsTakeEitherSpellingAndEveryCommandHasHelp) {
   const ToolRun version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("zelvik 1.0.0 (libzelvik.so.1)\n", 0), 0u) << version.out;
-  for (const char* component : {"libxml2", "SQLite", "libgsf", "libzip", "libmdb", "unixODBC"}) {
+  for (const char* component : {"libxml2", "SQLite", "libgsf", "minizip", "libmdb", "unixODBC"}) {
     EXPECT_NE(version.out.find(std::string("\n") + component + " "), std::string::npos)
         << component;
   }

@@ -97,9 +97,14 @@ TEST_P(LoadedLibrariesTest, ACheckLoadsOnlyWhatItsSourceNeeds) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, LoadedLibrariesTest,
     testing::Values(
-        LoadingCase{"Xlsx", "xlsx/Booleans.xlsx", "2", "T", {"libzip"}, {"libgsf-1", "libodbc"}},
-        LoadingCase{"Xls", "xls/test2.xls", "2", "T", {"libgsf-1"}, {"libzip", "libodbc"}},
-        LoadingCase{"DesktopDatabase", "", "1", "C", {}, {"libzip", "libgsf-1", "libodbc"}}),
+        LoadingCase{"Xlsx",
+                    "xlsx/Booleans.xlsx",
+                    "2",
+                    "T",
+                    {"libminizip"},
+                    {"libzip", "libcrypto", "libgsf-1", "libodbc"}},
+        LoadingCase{"Xls", "xls/test2.xls", "2", "T", {"libgsf-1"}, {"libminizip", "libodbc"}},
+        LoadingCase{"DesktopDatabase", "", "1", "C", {}, {"libminizip", "libgsf-1", "libodbc"}}),
     [](const testing::TestParamInfo<LoadingCase>& info) { return info.param.name; });
 
 #if defined(__SANITIZE_ADDRESS__)

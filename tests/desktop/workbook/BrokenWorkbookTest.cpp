@@ -1,6 +1,7 @@
 // Files that are no readable workbook fail to open with a description that
 // says why; none of them may crash or hang the reader.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "WorkbookTestSupport.h"
 #include "support/ReadFile.h"
@@ -143,6 +144,27 @@ TEST(BrokenWorkbooks, PartsThatInflateToOtherThanTheArchiveRecordsFail) {
     EXPECT_NE(description.find(c.reason), std::string::npos) << description;
     EXPECT_NE(description.find("xl/worksheets/sheet1.xml"), std::string::npos) << description;
   }
+}
+
+// The reader holds stored parts to their checksums as it does deflated ones,
+// and reads no other method.
+TEST(BrokenWorkbooks, StoredPartsAreHeldToTheirChecksumsAndOtherMethodsAreRefused) {
+  TempDir dir;
+  const auto parts = OneSheetPackage(
+      "<row><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+      "<row><c r=\"A2\"><v>41</v></c></row>");
+  const auto stored = WritePackage(dir, "stored.xlsx", parts, ZIP_CM_STORE);
+  EXPECT_EQ(Count(*OpenWorkbook(stored), "SELECT SUM([a]) FROM [Data$]"), 41);
+
+  std::string bytes = ReadFile(stored);
+  const size_t value = bytes.find("<v>41</v>");
+  ASSERT_NE(value, std::string::npos);
+  bytes[value + 3] = '7';
+  EXPECT_NE(OpenFailure(dir.Write("changed.xlsx", bytes)).find("CRC error"), std::string::npos);
+
+  const auto bzip2 = WritePackage(dir, "bzip2.xlsx", parts, ZIP_CM_BZIP2);
+  EXPECT_NE(OpenFailure(bzip2).find("compression method 12 is not supported"), std::string::npos)
+      << OpenFailure(bzip2);
 }
 
 }  // namespace

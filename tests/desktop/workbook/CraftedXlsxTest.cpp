@@ -94,8 +94,11 @@ TEST(CraftedXlsx, NumbersReadAsFromCharsReadsThem) {
     rows.append(numbers[i]).append("</v></c></row>");
   }
   TempDir dir;
-  const ResultSet result = OpenWorkbook(WritePackage(dir, "numbers.xlsx", OneSheetPackage(rows)))
-                               ->Execute("SELECT [n] FROM [Data$]", {});
+  const auto session = OpenWorkbook(WritePackage(dir, "numbers.xlsx", OneSheetPackage(rows)));
+  // Counted from the kinds: beyond the rows of the type guess, no value is read, but each is
+  // a number.
+  EXPECT_EQ(Count(*session, "SELECT COUNT(*) FROM [Data$] WHERE [n] IS NULL"), 0);
+  const ResultSet result = session->Execute("SELECT [n] FROM [Data$]", {});
   ASSERT_EQ(result.rows.size(), numbers.size());
   for (size_t i = 0; i < numbers.size(); ++i) {
     SCOPED_TRACE(numbers[i]);
@@ -181,12 +184,25 @@ TEST(CraftedXlsx, DamagedSheetsFailWithAClearDescription) {
     std::string sheetData;
     const char* expected;
   };
+  // Below the rows whose values are kept, where only the cells' kinds are.
+  const auto farDown = [](const std::string& value) {
+    std::string rows;
+    for (int r = 1; r <= 20; ++r) {
+      const std::string row = std::to_string(r);
+      rows += "<row><c r=\"A" + row + "\"><v>" + row + "</v></c></row>";
+    }
+    return rows + "<row><c r=\"A21\"><v>" + value + "</v></c></row>";
+  };
   const std::vector<Case> cases = {
       {"missing shared string", "<row><c r=\"A1\" t=\"s\"><v>5</v></c></row>",
        "shared string that does not exist"},
       {"bad reference", "<row><c r=\"A0\"><v>1</v></c></row>", "cell reference 'A0'"},
       {"column beyond the sheet", "<row><c r=\"XFE1\"><v>1</v></c></row>", "cell reference"},
       {"no number", "<row><c r=\"A1\"><v>abc</v></c></row>", "holds no number"},
+      {"no number far down", farDown("abc"), "row 21, column 1 holds no number"},
+      {"two points far down", farDown("1.2.3"), "holds no number"},
+      {"a sign alone far down", farDown("-"), "holds no number"},
+      {"a point alone far down", farDown("."), "holds no number"},
       {"bad date", "<row><c r=\"A1\" t=\"d\"><v>yesterday</v></c></row>", "holds no date"},
       {"unclosed element", "<row><c r=\"A1\"><v>1</v></row>", "no well-formed XML"},
   };

@@ -76,15 +76,19 @@ std::filesystem::path MakeWithOpenpyxl(const zelvik::test::TempDir& dir, const s
 }
 
 std::filesystem::path WritePackage(const zelvik::test::TempDir& dir, const std::string& name,
-                                   const std::map<std::string, std::string>& parts) {
+                                   const std::map<std::string, std::string>& parts,
+                                   std::optional<int32_t> method) {
   std::filesystem::path out = dir / name;
   int error = 0;
   zip_t* zip = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (zip == nullptr) throw std::runtime_error("cannot create " + out.string());
   for (const auto& [part, content] : parts) {
     zip_source_t* source = zip_source_buffer(zip, content.data(), content.size(), 0);
-    if (source == nullptr || zip_file_add(zip, part.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
-      zip_source_free(source);
+    const zip_int64_t index =
+        source == nullptr ? -1 : zip_file_add(zip, part.c_str(), source, ZIP_FL_OVERWRITE);
+    if (index < 0 || (method && zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
+                                                         *method, 0) != 0)) {
+      if (index < 0) zip_source_free(source);
       zip_discard(zip);
       throw std::runtime_error("cannot add " + part);
     }

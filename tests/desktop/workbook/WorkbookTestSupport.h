@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,11 @@ int64_t Count(ProviderSession& session, const std::string& sql);
 std::filesystem::path MakeWithOpenpyxl(const zelvik::test::TempDir& dir, const std::string& name,
                                        const std::string& body);
 
-// Writes a ZIP package of the given parts, as an .xlsx writer would.
+// Writes a ZIP package of the given parts, as an .xlsx writer would; every
+// part with libzip's compression `method` when one is given (ZIP_CM_STORE).
 std::filesystem::path WritePackage(const zelvik::test::TempDir& dir, const std::string& name,
-                                   const std::map<std::string, std::string>& parts);
+                                   const std::map<std::string, std::string>& parts,
+                                   std::optional<int32_t> method = std::nullopt);
 
 // The parts of a minimal one-sheet package with the given sheetData content
 // and, when not empty, shared strings (the <si> items) and styles.

@@ -193,6 +193,9 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
         ++next;
         changed = true;
       }
+      // Said before any is reaped: a check may end before the next look.
+      if (changed) report();
+      changed = false;
       int status = 0;
       for (pid_t ended; (ended = waitpid(-1, &status, WNOHANG)) > 0;) {
         auto found = running.find(ended);

@@ -25,7 +25,7 @@ std::vector<ComponentVersion> DesktopComponents() {
   return {
       {"SQLite", sqlite3_libversion()},
       {"libgsf", excel::biff::GsfVersion()},
-      {"libzip", excel::xlsx::ZipVersion()},
+      {"minizip", excel::xlsx::ZipVersion()},
       {"libmdb", std::string(ZELVIK_LIBMDB_VERSION) + " (as built, in the Access file reader)"}};
 }
 

@@ -24,6 +24,7 @@ class SheetReadProgress : public WorkbookSink {
   void SetMostCells(uint64_t cells) override { target_.SetMostCells(cells); }
   void SetDimension(uint32_t lastRow, uint16_t lastColumn) override;
   void AddCell(uint32_t row, uint16_t column, const CellValue& value) override;
+  uint32_t ValuesKeptBelow() const override { return target_.ValuesKeptBelow(); }
   void EndSheetCells() override;
   void DiscardSheetCells() override;
 

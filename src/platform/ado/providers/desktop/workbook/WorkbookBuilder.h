@@ -33,6 +33,7 @@ class WorkbookBuilder : public WorkbookSink {
   void SetMostCells(uint64_t cells) override { mostCells_ = cells; }
   void SetDimension(uint32_t lastRow, uint16_t lastColumn) override;
   void AddCell(uint32_t row, uint16_t column, const CellValue& value) override;
+  uint32_t ValuesKeptBelow() const override { return deciding_ ? heldEnd_ : UINT32_MAX; }
   void EndSheetCells() override;
   void DiscardSheetCells() override;
 

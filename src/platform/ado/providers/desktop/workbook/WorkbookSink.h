@@ -56,6 +56,10 @@ class WorkbookSink {
   // The sheet's used range as the file records it (dimension), when it does.
   virtual void SetDimension(uint32_t lastRow, uint16_t lastColumn) = 0;
   virtual void AddCell(uint32_t row, uint16_t column, const CellValue& value) = 0;
+  // Of the cells on rows from this one on, only the kind is kept: a reader
+  // may leave their numbers unconverted, once it has checked that they are
+  // numbers. It may fall once the sheet's first cell has come.
+  virtual uint32_t ValuesKeptBelow() const { return UINT32_MAX; }
   virtual void EndSheetCells() = 0;
   // Forgets the used range and cells given since BeginSheetCells, when the
   // reader reads the sheet again from its start.

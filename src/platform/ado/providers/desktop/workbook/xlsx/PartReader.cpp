@@ -1,5 +1,7 @@
 #include "platform/ado/providers/desktop/workbook/xlsx/PartReader.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,46 +31,39 @@ const char* InflateFailure(int status) {
 
 }  // namespace
 
-// Where the bytes come from: the compressed entry inflated here, or libzip
-// for what it alone can read (stored, other methods, encryption).
+// Where the bytes come from: the part's bytes as the archive stores them,
+// inflated here when deflated, and held to the size and checksum that the
+// archive's directory records.
 class PartReader::Source {
  public:
-  Source(zip_t* zip, zip_uint64_t index, std::string description)
-      : description_(std::move(description)) {
-    zip_stat_t stat;
-    Zip().statInit(&stat);
-    Zip().statIndex(zip, index, 0, &stat);
-    inflating_ = (stat.valid & ZIP_STAT_COMP_METHOD) != 0 && stat.comp_method == ZIP_CM_DEFLATE &&
-                 (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
-                 stat.encryption_method == ZIP_EM_NONE && (stat.valid & ZIP_STAT_CRC) != 0 &&
-                 (stat.valid & ZIP_STAT_SIZE) != 0;
-    expectedCrc_ = stat.crc;
-    expectedSize_ = stat.size;
-    declaredSize_ = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : UINT64_MAX;
-    file_ = Zip().fopenIndex(zip, index, inflating_ ? ZIP_FL_COMPRESSED : 0);
-    if (file_ == nullptr) {
-      throw Error(errc::DataAccess,
-                  description_ + " cannot be opened (" + Zip().strerror(zip) + ")", "Workbook");
+  Source(unzFile zip, const ZipEntry& entry, std::string description)
+      : zip_(zip),
+        description_(std::move(description)),
+        inflating_(entry.method == kZipDeflated),
+        expectedCrc_(entry.crc),
+        expectedSize_(entry.size) {
+    if (entry.encrypted) Refuse("it is encrypted");
+    if (entry.method != kZipDeflated && entry.method != kZipStored) {
+      Refuse("its compression method " + std::to_string(entry.method) + " is not supported");
     }
     if (inflating_) {
-      try {
-        input_ = std::make_unique_for_overwrite<unsigned char[]>(kCompressedRead);
-        state_ = std::make_unique_for_overwrite<inflate_state>();
-        Isal().init(state_.get());
-      } catch (...) {
-        Zip().fclose(file_);
-        throw;
-      }
+      input_ = std::make_unique_for_overwrite<unsigned char[]>(kCompressedRead);
+      state_ = std::make_unique_for_overwrite<inflate_state>();
+      Isal().init(state_.get());
       state_->crc_flag = ISAL_GZIP_NO_HDR;  // a raw stream, its CRC kept as in gzip and ZIP
     }
+    unz64_file_pos position = entry.position;
+    int status = Zip().goToFilePosition(zip_, &position);
+    if (status == UNZ_OK) status = Zip().openCurrentFile(zip_, nullptr, nullptr, 1);
+    if (status != UNZ_OK) Refuse(ZipStatusText(status));
   }
 
-  ~Source() { Zip().fclose(file_); }
+  ~Source() { Zip().closeCurrentFile(zip_); }
 
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 
-  uint64_t DeclaredSize() const { return declaredSize_; }
+  uint64_t DeclaredSize() const { return expectedSize_; }
   bool Ended() const { return ended_; }
 
   // Up to `room` bytes, fewer only at the end of the part.
@@ -82,21 +77,42 @@ class PartReader::Source {
   }
 
  private:
+  [[noreturn]] void Refuse(const std::string& why) const {
+    throw Error(errc::DataAccess, description_ + " cannot be opened (" + why + ")", "Workbook");
+  }
+
   [[noreturn]] void Damaged(const std::string& why) const {
     throw Error(errc::DataAccess, description_ + " is damaged (" + why + ")", "Workbook");
   }
 
-  size_t Copy(char* out, size_t room) {
-    const zip_int64_t got = Zip().fread(file_, out, room);
-    if (got < 0) Damaged(Zip().fileStrerror(file_));
-    ended_ = got == 0;
+  // The next of the part's stored bytes into `out`; 0 at their end.
+  size_t ReadStored(void* out, size_t room) {
+    const int got = Zip().readCurrentFile(
+        zip_, out, static_cast<unsigned>(std::min<size_t>(room, kCompressedRead)));
+    if (got < 0) Damaged(ZipStatusText(got));
     return static_cast<size_t>(got);
+  }
+
+  void CheckWhole(uint64_t crc) const {
+    if (size_ != expectedSize_) {
+      Damaged("it holds " + std::to_string(size_) + " bytes, not the " +
+              std::to_string(expectedSize_) + " the archive records");
+    }
+    if (crc != expectedCrc_) Damaged("CRC error");
+  }
+
+  size_t Copy(char* out, size_t room) {
+    const size_t got = ReadStored(out, room);
+    storedCrc_ = crc32_z(storedCrc_, reinterpret_cast<const Bytef*>(out), got);
+    size_ += got;
+    ended_ = got == 0;
+    if (ended_) CheckWhole(storedCrc_);
+    return got;
   }
 
   size_t Inflate(char* out, size_t room) {
     if (state_->avail_in == 0 && !inputEnded_) {
-      const zip_int64_t got = Zip().fread(file_, input_.get(), kCompressedRead);
-      if (got < 0) Damaged(Zip().fileStrerror(file_));
+      const size_t got = ReadStored(input_.get(), kCompressedRead);
       inputEnded_ = got == 0;
       state_->next_in = input_.get();
       state_->avail_in = static_cast<uint32_t>(got);
@@ -111,32 +127,28 @@ class PartReader::Source {
     }
     if (state_->block_state == ISAL_BLOCK_FINISH) {
       ended_ = true;
-      if (size_ != expectedSize_) {
-        Damaged("it inflates to " + std::to_string(size_) + " bytes, not the " +
-                std::to_string(expectedSize_) + " the archive records");
-      }
-      if (state_->crc != expectedCrc_) Damaged("CRC error");
+      CheckWhole(state_->crc);
     } else if (produced == 0 && inputEnded_ && state_->avail_in == 0) {
       Damaged("its compressed data ends early");
     }
     return produced;
   }
 
+  unzFile zip_;
   std::string description_;
-  zip_file_t* file_ = nullptr;
-  bool inflating_ = false;
+  bool inflating_;
   std::unique_ptr<inflate_state> state_;  // large: its window and tables
   std::unique_ptr<unsigned char[]> input_;
   bool inputEnded_ = false;
   bool ended_ = false;
+  uLong storedCrc_ = 0;
   uint64_t size_ = 0;
-  uint64_t expectedCrc_ = 0;
-  uint64_t expectedSize_ = 0;
-  uint64_t declaredSize_ = 0;
+  uint64_t expectedCrc_;
+  uint64_t expectedSize_;
 };
 
-PartReader::PartReader(zip_t* zip, zip_uint64_t index, std::string description, bool ahead)
-    : source_(std::make_unique<Source>(zip, index, std::move(description))), ahead_(ahead) {
+PartReader::PartReader(unzFile zip, const ZipEntry& entry, std::string description, bool ahead)
+    : source_(std::make_unique<Source>(zip, entry, std::move(description))), ahead_(ahead) {
   // Small parts take small pieces; a size the archive misstates only makes
   // pieces smaller or larger than they need be.
   pieceSize_ = static_cast<size_t>(

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <zip.h>
+#include <minizip/unzip.h>
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,18 @@ namespace zelvik::ado::excel::xlsx {
 // instead of testing for the end, and read in blocks of that size.
 constexpr size_t kPiecePadding = 32;
 
+// A part as the archive's directory records it.
+struct ZipEntry {
+  unz64_file_pos position{};
+  unsigned long method = 0;
+  bool encrypted = false;
+  unsigned long crc = 0;
+  uint64_t compressedSize = 0;
+  uint64_t size = 0;
+};
+constexpr unsigned long kZipStored = 0;
+constexpr unsigned long kZipDeflated = 8;
+
 struct PartPiece {
   std::span<const char> bytes;
   bool last = false;
@@ -29,7 +42,8 @@ struct PartPiece {
 // piece in one block of memory with room before it for bytes carried over
 // from the end of the last one, so that a token cut by a piece's end reads
 // whole. Deflated parts are inflated here and checked against the
-// archive's checksum and size; a part stored otherwise goes through libzip.
+// archive's checksum and size, as are stored ones; no other method nor an
+// encrypted part is read.
 // With `ahead`, a second thread inflates the next pieces while the caller
 // works on this one; it lives only as long as the reader, which stops and
 // joins it, so nothing runs outside the call that reads.
@@ -38,7 +52,7 @@ class PartReader {
   // The most bytes that may be carried over into the next piece.
   static constexpr size_t kCarryRoom = size_t{64} << 10;
 
-  PartReader(zip_t* zip, zip_uint64_t index, std::string description, bool ahead);
+  PartReader(unzFile zip, const ZipEntry& entry, std::string description, bool ahead);
   ~PartReader();
   PartReader(const PartReader&) = delete;
   PartReader& operator=(const PartReader&) = delete;

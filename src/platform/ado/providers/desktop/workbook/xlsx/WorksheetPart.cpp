@@ -65,6 +65,22 @@ bool ParseShortDecimal(std::string_view text, double& value) {
   return true;
 }
 
+// Whether the text is digits, perhaps after a minus sign, perhaps with a
+// point and more digits: a number, whose value need not be read where only
+// its kind is kept. Quicker than reading it.
+bool IsPlainDecimal(std::string_view text) {
+  const auto digits = [&](size_t from) {
+    size_t i = from;
+    while (i < text.size() && static_cast<unsigned char>(text[i] - '0') <= 9) ++i;
+    return i;
+  };
+  const size_t whole = text.starts_with('-') ? 1 : 0;
+  const size_t point = digits(whole);
+  if (point == whole) return false;
+  if (point == text.size()) return true;
+  return text[point] == '.' && point + 1 < text.size() && digits(point + 1) == text.size();
+}
+
 // Indices and row numbers are mostly a few plain digits, which no integer
 // type here overflows on.
 template <typename Number>
@@ -267,6 +283,7 @@ class WorksheetHandler final : public XmlHandler {
       row_ = started_ ? row_ + 1 : 0;
     }
     started_ = true;
+    valuesKeptBelow_ = sink_.ValuesKeptBelow();
     nextColumn_ = 0;
   }
 
@@ -314,15 +331,17 @@ class WorksheetHandler final : public XmlHandler {
     switch (type_) {
       case CellType::Number: {
         if (!hasValue_) return;
+        value.format = format_;
+        if (cellRow_ >= valuesKeptBelow_ && IsPlainDecimal(text)) break;
         // Most values are short decimals with nothing around them.
         if (!ParseShortDecimal(text, value.number)) {
           const std::string_view number = Trimmed(text);
           if (number.empty()) return;
           if (!ParseNumber(number, value.number)) Fail(Where() + " holds no number");
         }
-        value.format = format_;
-        if (format_ == CellValue::Format::Date && context_.date1904)
+        if (format_ == CellValue::Format::Date && context_.date1904) {
           value.number += static_cast<double>(com::kDate1904Start);
+        }
         break;
       }
       case CellType::Shared: {
@@ -375,6 +394,7 @@ class WorksheetHandler final : public XmlHandler {
   bool started_ = false;
   uint32_t row_ = 0;
   uint32_t nextColumn_ = 0;
+  uint32_t valuesKeptBelow_ = UINT32_MAX;  // as the sink said at the row's start
   bool inCell_ = false, inValue_ = false, inInline_ = false, inInlineText_ = false;
   bool inPhonetic_ = false, hasValue_ = false, hasInline_ = false;
   uint32_t cellRow_ = 0, cellColumn_ = 0;

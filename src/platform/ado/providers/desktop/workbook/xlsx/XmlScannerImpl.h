@@ -6,6 +6,7 @@
 // where a scanner is made.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -436,7 +437,7 @@ class Scanner {
       handler_.EndElement(local);
       Unbind(depth_ + 1);
     } else {
-      Open(name.text);
+      Open(name);
       ++depth_;
     }
     return Step::Done;
@@ -492,15 +493,17 @@ class Scanner {
   }
 
   // At depth_, which is below kDeepest.
-  [[gnu::always_inline]] void Open(std::string_view name) {
+  [[gnu::always_inline]] void Open(const QName& name) {
     OpenElement& element = open_[depth_];
-    if (name.size() <= OpenElement::kShort) {
-      element.length = static_cast<uint8_t>(name.size());
+    if (name.text.size() <= OpenElement::kShort) {
+      element.length = static_cast<uint8_t>(name.text.size());
+      element.local =
+          static_cast<uint8_t>(name.colon == std::string_view::npos ? 0 : name.colon + 1);
       // A whole block, whatever the name's length: the padding after a piece allows it.
-      std::memcpy(element.name, name.data(), OpenElement::kShort);
+      std::memcpy(element.name, name.text.data(), OpenElement::kShort);
     } else {
       element.length = OpenElement::kShort + 1;
-      longNames_.emplace_back(name);
+      longNames_.emplace_back(name.text);
     }
   }
 
@@ -519,6 +522,15 @@ class Scanner {
   }
 
   [[gnu::always_inline]] Step EndTag(const char*& at, const char* end) {
+    if (depth_ > 0 && ClosesOpenElement(at + 2)) {
+      const OpenElement& element = open_[depth_ - 1];
+      at += 3 + element.length;
+      handler_.EndElement(
+          std::string_view(element.name + element.local, element.length - element.local));
+      Unbind(depth_);
+      --depth_;
+      return Step::Done;
+    }
     const char* p = at + 2;
     QName name;
     if (const Step step = Name(p, end, name); step != Step::Done) return step;
@@ -531,6 +543,21 @@ class Scanner {
     Close();
     --depth_;
     return Step::Done;
+  }
+
+  // Whether `p` holds the open element's short name and '>', as nearly
+  // every end tag does: one comparison of a word. The name's bytes and the
+  // '>' are no zeros, so a match never reaches into the padding.
+  [[gnu::always_inline]] bool ClosesOpenElement(const char* p) const {
+    static_assert(std::endian::native == std::endian::little);
+    const OpenElement& element = open_[depth_ - 1];
+    if (element.length > 8) return false;
+    uint64_t written, open;
+    std::memcpy(&written, p, sizeof written);
+    std::memcpy(&open, element.name, sizeof open);
+    const uint64_t mask =
+        element.length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * element.length)) - 1;
+    return ((written ^ open) & mask) == 0 && p[element.length] == '>';
   }
 
   [[gnu::noinline]] Step Comment(const char*& at, const char* end) {
@@ -626,6 +653,7 @@ class Scanner {
     static_assert(kShort < kPiecePadding);
     char name[kShort];
     uint8_t length;  // kShort + 1 for a long name
+    uint8_t local;   // where the local name starts in a short one
   };
   // Where a value that needed decoding lies in values_.
   struct Decoded {

@@ -12,21 +12,17 @@ ZipLibrary Load() {
                                                 library::OnDemandLibrary::Binding::OwnFirst,
                                                 "the library that reads .xlsx files", "Workbook");
   ZipLibrary zip{};
-  library.Bind(zip.open, "zip_open");
-  library.Bind(zip.discard, "zip_discard");
-  library.Bind(zip.getNumEntries, "zip_get_num_entries");
-  library.Bind(zip.getName, "zip_get_name");
-  library.Bind(zip.statInit, "zip_stat_init");
-  library.Bind(zip.statIndex, "zip_stat_index");
-  library.Bind(zip.fopenIndex, "zip_fopen_index");
-  library.Bind(zip.fread, "zip_fread");
-  library.Bind(zip.fclose, "zip_fclose");
-  library.Bind(zip.strerror, "zip_strerror");
-  library.Bind(zip.fileStrerror, "zip_file_strerror");
-  library.Bind(zip.errorInitWithCode, "zip_error_init_with_code");
-  library.Bind(zip.errorStrerror, "zip_error_strerror");
-  library.Bind(zip.errorFini, "zip_error_fini");
-  library.Bind(zip.libzipVersion, "zip_libzip_version");
+  library.Bind(zip.fileFunctions, "fill_fopen64_filefunc");
+  library.Bind(zip.open, "unzOpen2_64");
+  library.Bind(zip.close, "unzClose");
+  library.Bind(zip.goToFirstFile, "unzGoToFirstFile");
+  library.Bind(zip.goToNextFile, "unzGoToNextFile");
+  library.Bind(zip.currentFileInfo, "unzGetCurrentFileInfo64");
+  library.Bind(zip.filePosition, "unzGetFilePos64");
+  library.Bind(zip.goToFilePosition, "unzGoToFilePos64");
+  library.Bind(zip.openCurrentFile, "unzOpenCurrentFile2");
+  library.Bind(zip.readCurrentFile, "unzReadCurrentFile");
+  library.Bind(zip.closeCurrentFile, "unzCloseCurrentFile");
   return zip;
 }
 
@@ -37,9 +33,25 @@ const ZipLibrary& Zip() {
   return zip;
 }
 
+const char* ZipStatusText(int status) {
+  switch (status) {
+    case UNZ_ERRNO:
+      return "the file cannot be read";
+    case UNZ_EOF:
+      return "the archive ends early";
+    case UNZ_BADZIPFILE:
+      return "the archive's records are inconsistent";
+    case UNZ_CRCERROR:
+      return "CRC error";
+    default:
+      return "the archive cannot be read";
+  }
+}
+
 std::string ZipVersion() {
   try {
-    return Zip().libzipVersion();
+    Zip();
+    return ZELVIK_ZIP_VERSION;
   } catch (const Error& error) {
     return error.Description();
   }

@@ -1,31 +1,31 @@
 #pragma once
 
-#include <zip.h>
+#include <minizip/unzip.h>
 
 namespace zelvik::ado::excel::xlsx {
 
-// The functions of libzip that the .xlsx reader calls. It is loaded with the
-// first .xlsx rather than linked: with the cryptography library it links, it
-// was about as much of the dynamic loader's work at start as all the rest.
+// The functions of minizip that the .xlsx reader calls. It is loaded with the
+// first .xlsx rather than linked, and it reads the archive's directory and
+// hands over each part's stored bytes: the reader inflates them and checks
+// their size and checksum itself.
 struct ZipLibrary {
-  decltype(&zip_open) open;
-  decltype(&zip_discard) discard;
-  decltype(&zip_get_num_entries) getNumEntries;
-  decltype(&zip_get_name) getName;
-  decltype(&zip_stat_init) statInit;
-  decltype(&zip_stat_index) statIndex;
-  decltype(&zip_fopen_index) fopenIndex;
-  decltype(&zip_fread) fread;
-  decltype(&zip_fclose) fclose;
-  decltype(&zip_strerror) strerror;
-  decltype(&zip_file_strerror) fileStrerror;
-  decltype(&zip_error_init_with_code) errorInitWithCode;
-  decltype(&zip_error_strerror) errorStrerror;
-  decltype(&zip_error_fini) errorFini;
-  decltype(&zip_libzip_version) libzipVersion;
+  decltype(&fill_fopen64_filefunc) fileFunctions;
+  decltype(&unzOpen2_64) open;
+  decltype(&unzClose) close;
+  decltype(&unzGoToFirstFile) goToFirstFile;
+  decltype(&unzGoToNextFile) goToNextFile;
+  decltype(&unzGetCurrentFileInfo64) currentFileInfo;
+  decltype(&unzGetFilePos64) filePosition;
+  decltype(&unzGoToFilePos64) goToFilePosition;
+  decltype(&unzOpenCurrentFile2) openCurrentFile;
+  decltype(&unzReadCurrentFile) readCurrentFile;
+  decltype(&unzCloseCurrentFile) closeCurrentFile;
 };
 
 // Loaded once per process; fails with an Error when it cannot be.
 const ZipLibrary& Zip();
+
+// What a minizip status means, for an error's description.
+const char* ZipStatusText(int status);
 
 }  // namespace zelvik::ado::excel::xlsx

@@ -26,54 +26,81 @@ std::string Normalised(std::string_view name) {
 
 }  // namespace
 
+uLong ZCALLBACK ZipPackage::WatchedRead(voidpf access, voidpf stream, void* bytes, uLong size) {
+  auto& watched = *static_cast<FileAccess*>(access);
+  const uLong got = watched.read(nullptr, stream, bytes, size);
+  if (got < size) watched.cutShort = true;
+  return got;
+}
+
+void ZipPackage::FailIfCutShort() const {
+  if (access_.cutShort) Fail(path_, "the file ends inside the archive's records");
+}
+
 ZipPackage::ZipPackage(const std::string& path) : path_(path) {
-  int code = 0;
-  zip_ = Zip().open(path.c_str(), ZIP_RDONLY, &code);
-  if (zip_ == nullptr) {
-    zip_error_t error;
-    Zip().errorInitWithCode(&error, code);
-    std::string why = Zip().errorStrerror(&error);
-    Zip().errorFini(&error);
-    Fail(path, "it is no readable ZIP package (" + why + ")");
+  // The standard functions use no context of their own.
+  Zip().fileFunctions(&access_.functions);
+  access_.read = access_.functions.zread_file;
+  access_.functions.zread_file = &WatchedRead;
+  access_.functions.opaque = &access_;
+  zip_ = Zip().open(path.c_str(), &access_.functions);
+  if (zip_ == nullptr) Fail(path, "it is no readable ZIP package");
+  // Names are kept as the archive holds them: the parts of a package are
+  // named in ASCII, or in UTF-8 with the archive's flag for it.
+  std::string name(UINT16_MAX, '\0');
+  for (int status = Zip().goToFirstFile(zip_); status != UNZ_END_OF_LIST_OF_FILE;
+       status = Zip().goToNextFile(zip_)) {
+    unz_file_info64 info;
+    ZipEntry entry;
+    if (status != UNZ_OK ||
+        Zip().currentFileInfo(zip_, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) !=
+            UNZ_OK ||
+        Zip().filePosition(zip_, &entry.position) != UNZ_OK) {
+      Zip().close(zip_);
+      Fail(path, std::string("its directory is damaged (") + ZipStatusText(status) + ")");
+    }
+    entry.method = info.compression_method;
+    entry.encrypted = (info.flag & 1) != 0;
+    entry.crc = info.crc;
+    entry.compressedSize = info.compressed_size;
+    entry.size = info.uncompressed_size;
+    const size_t length = std::min<size_t>(info.size_filename, name.size());
+    entries_.emplace(Normalised(std::string_view(name.data(), length)), entry);
   }
-  const zip_int64_t count = Zip().getNumEntries(zip_, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = Zip().getName(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-    if (name != nullptr) entries_.emplace(Normalised(name), static_cast<zip_uint64_t>(i));
+  if (access_.cutShort) {
+    Zip().close(zip_);
+    FailIfCutShort();
   }
 }
 
-ZipPackage::~ZipPackage() { Zip().discard(zip_); }
+ZipPackage::~ZipPackage() { Zip().close(zip_); }
 
-std::optional<zip_uint64_t> ZipPackage::Find(std::string_view partName) const {
+const ZipEntry* ZipPackage::Find(std::string_view partName) const {
   auto found = entries_.find(Normalised(partName));
-  if (found == entries_.end()) return std::nullopt;
-  return found->second;
+  return found == entries_.end() ? nullptr : &found->second;
 }
 
-bool ZipPackage::Has(std::string_view partName) const { return Find(partName).has_value(); }
+bool ZipPackage::Has(std::string_view partName) const { return Find(partName) != nullptr; }
 
 uint64_t ZipPackage::MostBytes(std::string_view partName) const {
   // Deflate makes at most 258 bytes of every two bits it reads.
   constexpr uint64_t kMostInflation = 1032;
-  const std::optional<zip_uint64_t> index = Find(partName);
-  zip_stat_t stat;
-  if (!index || Zip().statIndex(zip_, *index, 0, &stat) != 0) return 0;
-  uint64_t most = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : UINT64_MAX;
-  if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && (stat.valid & ZIP_STAT_COMP_METHOD) != 0) {
-    const uint64_t compressed = std::min<uint64_t>(stat.comp_size, UINT64_MAX / kMostInflation - 1);
-    most = std::min(
-        most, stat.comp_method == ZIP_CM_STORE ? compressed : (compressed + 1) * kMostInflation);
-  }
-  return most;
+  const ZipEntry* entry = Find(partName);
+  if (entry == nullptr) return 0;
+  const uint64_t compressed =
+      std::min<uint64_t>(entry->compressedSize, UINT64_MAX / kMostInflation - 1);
+  return std::min(entry->size,
+                  entry->method == kZipStored ? compressed : (compressed + 1) * kMostInflation);
 }
 
 std::unique_ptr<PartReader> ZipPackage::Open(std::string_view partName, bool ahead) const {
-  const std::optional<zip_uint64_t> index = Find(partName);
-  if (!index) Fail(path_, "the part '" + std::string(partName) + "' is missing");
-  return std::make_unique<PartReader>(
-      zip_, *index,
+  const ZipEntry* entry = Find(partName);
+  if (entry == nullptr) Fail(path_, "the part '" + std::string(partName) + "' is missing");
+  auto reader = std::make_unique<PartReader>(
+      zip_, *entry,
       "cannot read the workbook '" + path_ + "': the part '" + std::string(partName) + "'", ahead);
+  FailIfCutShort();
+  return reader;
 }
 
 void ZipPackage::Read(std::string_view partName,

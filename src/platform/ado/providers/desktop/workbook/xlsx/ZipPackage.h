@@ -1,7 +1,8 @@
 #pragma once
 
-#include <zip.h>
+#include <minizip/unzip.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -39,11 +40,22 @@ class ZipPackage {
   std::unique_ptr<PartReader> Open(std::string_view partName, bool ahead) const;
 
  private:
-  std::optional<zip_uint64_t> Find(std::string_view partName) const;
+  const ZipEntry* Find(std::string_view partName) const;
+
+  // minizip reads a record that the file's end cuts short as zeros; the
+  // package watches its reads for one that comes back short.
+  struct FileAccess {
+    zlib_filefunc64_def functions{};
+    read_file_func read = nullptr;
+    std::atomic<bool> cutShort = false;
+  };
+  static uLong ZCALLBACK WatchedRead(voidpf access, voidpf stream, void* bytes, uLong size);
+  void FailIfCutShort() const;
 
   std::string path_;
-  zip_t* zip_ = nullptr;
-  std::unordered_map<std::string, zip_uint64_t> entries_;  // by normalised name
+  FileAccess access_;
+  unzFile zip_ = nullptr;
+  std::unordered_map<std::string, ZipEntry> entries_;  // by normalised name
 };
 
 }  // namespace zelvik::ado::excel::xlsx
