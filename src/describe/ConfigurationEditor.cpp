@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/text/LetterCase.h"
+#include "validator/StringFunctions.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::describe {
@@ -119,7 +119,7 @@ void ConfigurationEditor::ReplaceWithComment(const xml::Node& node, const std::s
 
 std::string ConfigurationEditor::Encoded(const std::string& encoding) const {
   std::string bytes = document_->Encoded(encoding);
-  const std::string upper = text::Uppered(encoding);
+  const std::string upper = validator::UpperCase(encoding);
   // In these a byte 0x0A is a line feed wherever it stands.
   if (upper.starts_with("UTF-16") || upper.starts_with("UTF-32") || upper.starts_with("UCS")) {
     return bytes;
