@@ -1,6 +1,7 @@
 """zelvik run over many sources of mixed kinds: the run file, the same checks
-as single commands one after the other, and the peak memory of a run's
-processes together (a child's own peak says nothing of its siblings)."""
+as single commands one after the other and under xargs, and the peak memory
+of a run's processes together (a child's own peak says nothing of its
+siblings)."""
 
 import os
 import shlex
@@ -66,21 +67,45 @@ def run_file(bench, made):
     return path
 
 
+def _command(bench, check):
+    """One check as the single command that `zelvik run` gives it."""
+    _, source_type, source, system, result = check
+    command = [bench.tool, "check" if result else "validate", "--source",
+               f"Source;Data Source={source}", "--type", str(source_type),
+               "--system-dir", system, "--format", "json", "--quiet"]
+    if result:
+        command[2:2] = ["--result", result]
+    return command
+
+
 def one_after_another(bench, made):
     """A shell script of the same checks as single commands, in turn; it ends
     with status 0 or 1 as long as each check did."""
     path = os.path.join(bench.data, f"many-{len(made)}.sh")
     lines = ["status=0"]
-    for _, source_type, source, system, result in made:
-        command = [bench.tool, "check" if result else "validate", "--source",
-                   f"Source;Data Source={source}", "--type", str(source_type),
-                   "--system-dir", system, "--format", "json", "--quiet"]
-        if result:
-            command[2:2] = ["--result", result]
-        lines.append(f"{shlex.join(command)} >/dev/null; s=$?; [ $s -le 1 ] || status=$s")
+    for check in made:
+        lines.append(f"{shlex.join(_command(bench, check))} >/dev/null; s=$?; "
+                     "[ $s -le 1 ] || status=$s")
     lines.append("exit $status")
     with open(path, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
+    return path
+
+
+def under_xargs(bench, made, jobs):
+    """A shell script that hands the same single commands to xargs, `jobs` at
+    once: a scheduler of the system's own, no more than a fork and exec per
+    check. xargs says only that some command ended otherwise than with 0
+    (123), so the script ends with 1 then; the run beside it shows whether
+    each check ended with 0 or 1."""
+    lines = os.path.join(bench.data, f"many-{len(made)}.lines")
+    with open(lines, "w", encoding="utf-8") as out:
+        for check in made:
+            out.write(shlex.join(_command(bench, check)[1:]) + "\n")
+    path = os.path.join(bench.data, f"many-{len(made)}-xargs.sh")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(f"xargs -P {jobs} -L 1 -a {shlex.quote(lines)} {shlex.quote(bench.tool)} "
+                  ">/dev/null\ns=$?\n[ $s -eq 123 ] && exit 1\nexit $s\n")
     return path
 
 

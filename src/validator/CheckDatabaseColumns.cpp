@@ -3,7 +3,6 @@
 #include "validator/ColumnSearch.h"
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
-#include "validator/QueryValue.h"
 #include "validator/SqlText.h"
 #include "validator/ValidateDataSource.h"
 
@@ -95,12 +94,8 @@ bool ValidateDataSource::CheckDatabaseColumns(const std::string& tableName, cons
     // By the field's own name: its lower-cased key would miss a column with
     // capitals on a source whose names are case-sensitive.
     const bool alsoEmptyText = column.expectedClass == "CHAR";
-    NullCheckSql_ = NullCountSql(tableName, field.Name(), alsoEmptyText);
-    const Variant count = FirstValue(connection, NullCheckSql_);
-    if (count.ToDouble() > 0) {
-      CreateErrorInfoNode("C", "", tableName, column.name,
-                          ColumnErrInfo(tableName, column.name, keys::ForbiddenNulls),
-                          ForbiddenValuesDetail(count.ToText(), alsoEmptyText));
+    if (!CheckForbiddenNulls(connection, NullCountSql(tableName, field.Name(), alsoEmptyText),
+                             tableName, column.name, alsoEmptyText)) {
       verdict = false;
     }
   }

@@ -2,7 +2,6 @@
 #include "validator/ColumnSearch.h"
 #include "validator/Detail.h"
 #include "validator/MessageKeys.h"
-#include "validator/QueryValue.h"
 #include "validator/SqlText.h"
 #include "validator/StringFunctions.h"
 #include "validator/ValidateDataSource.h"
@@ -45,12 +44,8 @@ bool ValidateDataSource::CheckWorkbookColumns(const std::string& sheetName,
       continue;
     }
     if (column.nullRule != "0") continue;
-    NullCheckSql_ = NullCountSql(tableName, found->name, isChar);
-    const Variant count = FirstValue(connection, NullCheckSql_);
-    if (count.ToDouble() > 0) {
-      CreateErrorInfoNode("C", "", sheetName, column.name,
-                          ColumnErrInfo(sheetName, column.name, keys::ForbiddenNulls),
-                          ForbiddenValuesDetail(count.ToText(), isChar));
+    if (!CheckForbiddenNulls(connection, NullCountSql(tableName, found->name, isChar), sheetName,
+                             column.name, isChar)) {
       verdict = false;
     }
   }

@@ -74,6 +74,11 @@ class ValidateDataSource : public com::Dispatchable<ValidateDataSource> {
   bool CheckWorkbookColumns(const std::string& sheetName, const std::string& tableName,
                             const xml::Node& fact, ado::Recordset& columns,
                             ado::Connection& connection, bool hasRows);
+  // Runs `sql`, a count of the column's nulls (and empty texts), as
+  // NullCheckSql_; where it finds any, records that the column of `table`
+  // holds what the configuration forbids, and is false.
+  bool CheckForbiddenNulls(ado::Connection& connection, const std::string& sql,
+                           const std::string& table, const std::string& column, bool alsoEmptyText);
 
   Ref<xml::Document> ResultXmlDom_;
   bool IsShowForm_ = false;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/ScopedSetting.h"
 #include "support/SqliteFile.h"
@@ -44,9 +45,7 @@ class ApiTest : public testing::Test {
                "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
                "sourcetype=\"CHAR\" isnull=\"0\" length=\"15\"/></fact>"
                "<fact OuterSourcetable=\"Missing\"/></ETL>");
-    test::CreateSqliteFile(dir_ / "source.db",
-                           "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                           "INSERT INTO Orders VALUES (1, NULL);");
+    test::CreateSqliteFile(dir_ / "source.db", test::kSampleOrders);
   }
 
   std::string SourceConn() const { return "Source;Data Source=" + (dir_ / "source.db").string(); }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/ScopedSetting.h"
 #include "support/SqliteFile.h"
@@ -31,6 +32,7 @@ constexpr const char* kMissingOnly = "<ETL><fact OuterSourcetable=\"Absent\"/></
 
 std::vector<std::string> Rows(const std::vector<ErrorRecord>& records) {
   std::vector<std::string> rows;
+  rows.reserve(records.size());
   for (const ErrorRecord& record : records) {
     rows.push_back(record.type + "|" + record.typeValue + "|" + record.tableName + "|" +
                    record.columnName + "|" + record.errInfo);
@@ -52,9 +54,7 @@ class CallSettingsTest : public testing::Test {
                            "HKEY_LOCAL_MACHINE/software/microsoft/office/9.0/Access");
     dir_.Write("process/ETLConfig.xml", "<ETL><fact OuterSourcetable=\"ProcessOnly\"/></ETL>");
     dir_.Write("call/ETLConfig.xml", kOrdersAndMissing);
-    test::CreateSqliteFile(dir_ / "source.db",
-                           "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                           "INSERT INTO Orders VALUES (1, NULL);");
+    test::CreateSqliteFile(dir_ / "source.db", test::kSampleOrders);
   }
 
   std::string SourceConn() const { return "Source;Data Source=" + (dir_ / "source.db").string(); }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/ScopedSetting.h"
 #include "support/SqliteFile.h"
@@ -17,9 +18,7 @@ TEST(DescribeSourceTest, WhatTheHostWritesPassesItsCheck) {
   test::RegisteredEnvironment environment;
   test::TempDir dir;
   test::ScopedSetting systemDirectory(Setting::SystemDirectory, dir.Path().string());
-  test::CreateSqliteFile(dir / "source.db",
-                         "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                         "INSERT INTO Orders VALUES (1, NULL);");
+  test::CreateSqliteFile(dir / "source.db", test::kSampleOrders);
   DescribeOptions options;
   options.source = "Source;Data Source=" + (dir / "source.db").string();
   options.type = 1;

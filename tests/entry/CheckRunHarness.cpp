@@ -3,6 +3,7 @@
 #include "entry/ProviderKeys.h"
 #include "platform/gui/Headless.h"
 #include "platform/registry/Registry.h"
+#include "support/CheckSamples.h"
 #include "support/SqliteFile.h"
 #include "support/modGlobal.h"
 #include "windows/MessageForm.h"
@@ -12,9 +13,7 @@ namespace zelvik::test {
 
 CheckRunHarness::CheckRunHarness()
     : systemDirectory_(Setting::SystemDirectory, (dir_ / "system").string()) {
-  CreateSqliteFile(dir_ / "source.db",
-                   "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                   "INSERT INTO Orders VALUES (1, NULL);");
+  CreateSqliteFile(dir_ / "source.db", kSampleOrders);
 }
 
 void CheckRunHarness::InstallProviders(const std::vector<std::string>& sourceTypes) const {

@@ -1,7 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "platform/com/TypeLibrary.h"
 #include "platform/registry/Registry.h"
 #include "support/RegisteredEnvironment.h"
+#include "support/RunTool.h"
 
 namespace zelvik::entry {
 namespace {
@@ -20,21 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using registry::HKEY_CLASSES_ROOT;
 
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-  pclose(pipe);
-  return output;
-}
-
 // The dynamic symbols a module defines, demangled, without the "typeinfo
 // for " or "vtable for " in front.
 std::set<std::string> ExportedNames(const fs::path& module) {
-  std::string symbols = RunCommand("nm -DC --defined-only --format=posix '" + module.string() +
-                                   "' | grep -v ' A ' | sed 's/ [A-Za-z] [0-9a-f]* *[0-9a-f]*$//'");
+  const std::string symbols =
+      test::RunCommand("nm -DC --defined-only --format=posix '" + module.string() +
+                       "' | grep -v ' A ' | sed 's/ [A-Za-z] [0-9a-f]* *[0-9a-f]*$//'")
+          .out;
   std::set<std::string> names;
   std::istringstream lines(symbols);
   for (std::string line; std::getline(lines, line);) {

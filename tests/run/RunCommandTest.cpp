@@ -102,9 +102,10 @@ TEST_F(RunCommandTest, EachCheckEndsAsItsCommandAloneWouldAndTheRunTakesTheWorst
                        " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:handle_segv=0\" ",
                    {"run", file.string(), "--format", "json", "--jobs", "4"}, dir_);
   });
-  // The crashing check is the file's seventh, in the private folder 6.
+  // The crashing check is the file's seventh, in the private folder 6 (the
+  // words of a command line end with a NUL).
   const pid_t crashing =
-      WaitForProcessWith({(dir_ / "tmp").string() + "/zelvik-run.", "/6/system"});
+      WaitForProcessWith({(dir_ / "tmp").string() + "/zelvik-run.", std::string("/6\0", 3)});
   ASSERT_GT(crashing, 0);
   kill(crashing, SIGSEGV);
   const ToolRun run = running.get();
@@ -183,8 +184,9 @@ TEST_F(RunCommandTest, AStoppedRunEndsItsChecksAndWritesNoReport) {
     ASSERT_EQ(posix_spawn(&run, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     // The stalled checks are the run file's first two, in the private folders 0 and 1.
     std::vector<pid_t> checks;
-    for (const char* folder : {"/0/system", "/1/system"}) {
-      checks.push_back(WaitForProcessWith({tmp.string() + "/zelvik-run.", folder}));
+    for (const char* folder : {"/0", "/1"}) {
+      checks.push_back(
+          WaitForProcessWith({tmp.string() + "/zelvik-run.", folder + std::string(1, '\0')}));
       ASSERT_GT(checks.back(), 0) << "the check in " << folder << " never ran";
     }
     kill(run, signal);

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/ProviderKeys.h"
-#include "platform/registry/Registry.h"
 #include "platform/xml/Document.h"
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SilentPeer.h"
@@ -27,12 +26,8 @@ constexpr const char* kSecret = "Zq9-hidden";
 class CommandLineTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-    }
-    CreateSqliteFile(dir_ / "source.db",
-                     "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                     "INSERT INTO Orders VALUES (1, NULL);");
+    InstallEveryProvider();
+    CreateSqliteFile(dir_ / "source.db", kSampleOrders);
     dir_.Write("system/ETLConfig.xml",
                "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "
                "sourcetype=\"CHAR\" isnull=\"0\" length=\"15\"/></fact>"

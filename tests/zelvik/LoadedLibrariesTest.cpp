@@ -96,15 +96,24 @@ TEST_P(LoadedLibrariesTest, ACheckLoadsOnlyWhatItsSourceNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, LoadedLibrariesTest,
-    testing::Values(
-        LoadingCase{"Xlsx",
-                    "xlsx/Booleans.xlsx",
-                    "2",
-                    "T",
-                    {"libminizip"},
-                    {"libzip", "libcrypto", "libgsf-1", "libodbc"}},
-        LoadingCase{"Xls", "xls/test2.xls", "2", "T", {"libgsf-1"}, {"libminizip", "libodbc"}},
-        LoadingCase{"DesktopDatabase", "", "1", "C", {}, {"libminizip", "libgsf-1", "libodbc"}}),
+    testing::Values(LoadingCase{"Xlsx",
+                                "xlsx/Booleans.xlsx",
+                                "2",
+                                "T",
+                                {"libminizip"},
+                                {"libzip", "libcrypto", "libgsf-1", "libodbc", "libyaml-cpp"}},
+                    LoadingCase{"Xls",
+                                "xls/test2.xls",
+                                "2",
+                                "T",
+                                {"libgsf-1"},
+                                {"libminizip", "libodbc", "libyaml-cpp"}},
+                    LoadingCase{"DesktopDatabase",
+                                "",
+                                "1",
+                                "C",
+                                {},
+                                {"libminizip", "libgsf-1", "libodbc", "libyaml-cpp"}}),
     [](const testing::TestParamInfo<LoadingCase>& info) { return info.param.name; });
 
 #if defined(__SANITIZE_ADDRESS__)

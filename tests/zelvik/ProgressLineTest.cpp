@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/ProviderKeys.h"
-#include "platform/registry/Registry.h"
+#include "support/CheckSamples.h"
 #include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
@@ -86,9 +85,7 @@ std::string TerminalOutput(const std::string& environment, const std::vector<std
 class ProgressLineTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-    }
+    test::InstallEveryProvider();
     test::CreateSqliteFile(dir_ / "source.db", "CREATE TABLE Orders (Id INTEGER);");
     dir_.Write("system/ETLConfig.xml",
                "<ETL><fact OuterSourcetable=\"Orders\"/><fact OuterSourcetable=\"Gone\"/></ETL>");

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,6 +8,8 @@
 
 #include "platform/registry/Registry.h"
 #include "support/ReadFile.h"
+#include "support/RegisteredEnvironment.h"
+#include "support/RunTool.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedSetting.h"
 #include "support/TempDir.h"
@@ -21,19 +21,9 @@ namespace fs = std::filesystem;
 
 const fs::path kTool = fs::path(ZELVIK_BINARY_DIR) / "tools/zelvik/zelvik";
 
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome RunTool(const std::string& arguments) {
-  std::string command = "'" + kTool.string() + "' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+// The built command with `arguments`, its standard error among its output.
+test::Command RunTool(const std::string& arguments) {
+  return test::RunCommand(test::ShellQuoted(kTool.string()) + " " + arguments + " 2>&1");
 }
 
 // Every directory and file below root, with the files' contents.
@@ -59,7 +49,7 @@ TEST(RegisterCommandTest, UnregisterLeavesTheRegistryAsItWas) {
   auto before = Snapshot(registry.Path());
 
   auto registered = RunTool("register --registry-dir '" + registry.Path().string() + "'");
-  ASSERT_EQ(registered.status, 0) << registered.output;
+  ASSERT_EQ(registered.status, 0) << registered.out;
   {
     test::ScopedSetting root(Setting::RegistryDirectory, registry.Path().string());
     using registry::HKEY_CLASSES_ROOT;
@@ -78,7 +68,7 @@ TEST(RegisterCommandTest, UnregisterLeavesTheRegistryAsItWas) {
   EXPECT_NE(Snapshot(registry.Path()), before);
 
   auto unregistered = RunTool("unregister --registry-dir '" + registry.Path().string() + "'");
-  ASSERT_EQ(unregistered.status, 0) << unregistered.output;
+  ASSERT_EQ(unregistered.status, 0) << unregistered.out;
   EXPECT_EQ(Snapshot(registry.Path()), before);
 }
 
@@ -102,7 +92,7 @@ TEST(RegisterCommandTest, WritesTheRegistryWithModesOfItsOwnWhateverTheUmask) {
   umask(0);
   auto registered = RunTool("register --registry-dir '" + root.string() + "'");
   umask(saved);
-  ASSERT_EQ(registered.status, 0) << registered.output;
+  ASSERT_EQ(registered.status, 0) << registered.out;
   size_t checked = 0;
   for (const auto& entry : fs::recursive_directory_iterator(folder / "new")) {
     const auto mode = static_cast<unsigned>(entry.status().permissions());
@@ -132,19 +122,19 @@ TEST(RegisterCommandTest, RegistryThatCannotBeWrittenEndsWithAnError) {
   test::TempDir folder;
   auto notADirectory = folder.Write("plain-file", "");
   auto outcome = RunTool("register --registry-dir '" + notADirectory.string() + "'");
-  EXPECT_EQ(outcome.status, 2) << outcome.output;
+  EXPECT_EQ(outcome.status, 2) << outcome.out;
   // The path and the system's reason.
-  EXPECT_NE(outcome.output.find("cannot create registry key " + notADirectory.string()),
+  EXPECT_NE(outcome.out.find("cannot create registry key " + notADirectory.string()),
             std::string::npos)
-      << outcome.output;
-  EXPECT_NE(outcome.output.find(": Not a directory"), std::string::npos) << outcome.output;
+      << outcome.out;
+  EXPECT_NE(outcome.out.find(": Not a directory"), std::string::npos) << outcome.out;
 }
 
 TEST(RegisterCommandTest, SaysWhatItWroteAndWhere) {
   test::TempDir registry;
   const std::string root = registry.Path().string();
   auto registered = RunTool("register --registry-dir='" + root + "'");
-  ASSERT_EQ(registered.status, 0) << registered.output;
+  ASSERT_EQ(registered.status, 0) << registered.out;
   for (const std::string& line : std::vector<std::string>{
            "zelvik register: registered Zelvik.ZelvikDll, Zelvik.ValidateDataSource and the type "
            "library Zelvik of " +
@@ -152,23 +142,23 @@ TEST(RegisterCommandTest, SaysWhatItWroteAndWhere) {
            "zelvik register: registered the message-text and message-box components of ",
            "zelvik register: wrote the provider key "
            "HKEY_LOCAL_MACHINE\\software\\microsoft\\office\\9.0\\Access\n"}) {
-    EXPECT_NE(registered.output.find(line), std::string::npos) << line << registered.output;
+    EXPECT_NE(registered.out.find(line), std::string::npos) << line << registered.out;
   }
   auto unregistered = RunTool("unregister --quiet --registry-dir '" + root + "'");
   EXPECT_EQ(unregistered.status, 0);
-  EXPECT_EQ(unregistered.output, "");
+  EXPECT_EQ(unregistered.out, "");
 }
 
 TEST(RegisterCommandTest, BadUsageExitsWith64) {
   for (const char* arguments :
        {"", "frobnicate", "register --registry-dir", "register --unknown x", "unregister extra"}) {
     auto outcome = RunTool(arguments);
-    EXPECT_EQ(outcome.status, 64) << arguments << ": " << outcome.output;
-    EXPECT_FALSE(outcome.output.empty()) << arguments;
+    EXPECT_EQ(outcome.status, 64) << arguments << ": " << outcome.out;
+    EXPECT_FALSE(outcome.out.empty()) << arguments;
   }
   auto help = RunTool("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.output.find("zelvik register"), std::string::npos);
+  EXPECT_NE(help.out.find("zelvik register"), std::string::npos);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/ProviderKeys.h"
-#include "platform/registry/Registry.h"
+#include "support/CheckSamples.h"
 #include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
@@ -45,12 +44,8 @@ std::string Replaced(std::string text, const std::string& mark, const std::strin
 class SecretsTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-    }
-    CreateSqliteFile(dir_ / "source.db",
-                     "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                     "INSERT INTO Orders VALUES (1, NULL);");
+    InstallEveryProvider();
+    CreateSqliteFile(dir_ / "source.db", kSampleOrders);
     fs::create_directory(dir_ / "a-folder");
     dir_.Write("system/ETLConfig.xml",
                "<ETL><fact OuterSourcetable=\"Orders\"><field caltype=\"\" outersource=\"Region\" "

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/ProviderKeys.h"
-#include "platform/registry/Registry.h"
+#include "support/CheckSamples.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
 #include "support/SilentPeer.h"
@@ -43,9 +42,7 @@ constexpr const char* kMatching =
 class SqlServerCheckCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const entry::ProviderKeys& row : entry::ProviderKeyTable()) {
-      registry::CreateKey(registry::HKEY_LOCAL_MACHINE, std::string(row.candidates.back()));
-    }
+    InstallEveryProvider();
     dir_.Write("system/ETLConfig.xml", kFaulty);
   }
 

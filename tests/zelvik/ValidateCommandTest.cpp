@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "support/CheckSamples.h"
 #include "support/ReadFile.h"
 #include "support/RegisteredEnvironment.h"
 #include "support/RunTool.h"
@@ -26,9 +27,7 @@ test::ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir&
 class ValidateCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    test::CreateSqliteFile(dir_ / "shop.db",
-                           "CREATE TABLE Orders (Id INTEGER, Region VARCHAR(15));"
-                           "INSERT INTO Orders VALUES (1, NULL);");
+    test::CreateSqliteFile(dir_ / "shop.db", test::kSampleOrders);
     dir_.Write("system/ETLConfig.xml",
                Config(Fact("Orders", FieldXml("Region", "CHAR", "0", "15")) + Fact("Gh\"ost", "")));
   }

@@ -11,6 +11,7 @@
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/ReportOutput.h"
+#include "tools/zelvik/SourceOptions.h"
 #include "tools/zelvik/VerboseLog.h"
 #include "zelvik/CheckOutcome.h"
 #include "zelvik/Error.h"
@@ -82,15 +83,8 @@ int RunCheck(Arguments args) {
   }
   const std::string result =
       ConnectionOption(options, "result", "ZELVIK_RESULT", std::cerr, kCommand);
-  const std::string source =
-      ConnectionOption(options, "source", "ZELVIK_SOURCE", std::cerr, kCommand);
-  const int16_t type = SourceTypeOption(options.Required("type"));
-  const std::string format = options.OneOf("format", {"text", "json", "junit", "html"});
-  if (options.Has("quiet") && options.Has("verbose")) {
-    throw UsageError("--quiet and --verbose exclude each other");
-  }
-  ApplyDirectoryOptions(options);
-  const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
+  const auto [source, type, format, language] =
+      ReadSourceOptions(options, {"text", "json", "junit", "html"}, kCommand);
   ReportOutput output(options.Find("output"), kCommand);
 
   Report report{

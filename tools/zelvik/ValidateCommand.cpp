@@ -5,10 +5,10 @@
 
 #include "hostkit/RunNotes.h"
 #include "tools/zelvik/Command.h"
-#include "tools/zelvik/Credentials.h"
 #include "tools/zelvik/Output.h"
 #include "tools/zelvik/ProgressLine.h"
 #include "tools/zelvik/ReportOutput.h"
+#include "tools/zelvik/SourceOptions.h"
 #include "tools/zelvik/VerboseLog.h"
 #include "zelvik/Error.h"
 #include "zelvik/SourceDescription.h"
@@ -58,15 +58,8 @@ int RunValidate(Arguments args) {
     std::cout << kValidateHelp;
     return kExitTrue;
   }
-  const std::string source =
-      ConnectionOption(options, "source", "ZELVIK_SOURCE", std::cerr, kCommand);
-  const int16_t type = SourceTypeOption(options.Required("type"));
-  const std::string format = options.OneOf("format", {"text", "json", "xml", "junit", "html"});
-  if (options.Has("quiet") && options.Has("verbose")) {
-    throw UsageError("--quiet and --verbose exclude each other");
-  }
-  ApplyDirectoryOptions(options);
-  const std::string language = ApplyLanguageOption(options, std::cerr, kCommand);
+  const auto [source, type, format, language] =
+      ReadSourceOptions(options, {"text", "json", "xml", "junit", "html"}, kCommand);
   ReportOutput output(options.Find("output"), kCommand);
 
   Report report{

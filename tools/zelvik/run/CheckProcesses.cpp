@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <utility>
 
 #include "zelvik/Error.h"
 
@@ -35,14 +37,46 @@ std::string OwnProgram() {
   return self.string();
 }
 
-std::string ReadAll(const fs::path& path, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text(limit, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(limit));
-  text.resize(static_cast<size_t>(in.gcount()));
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
+// What a check writes to its standard output or error, kept in memory: no
+// file for the run to make, read back and remove on disk.
+class CapturedOutput {
+ public:
+  CapturedOutput() : fd_(memfd_create("zelvik-check-output", MFD_CLOEXEC)) {
+    if (fd_ < 0) {
+      throw Error(errc::Fail,
+                  std::string("cannot capture a check's output: ") + std::strerror(errno),
+                  "zelvik");
+    }
+  }
+  ~CapturedOutput() {
+    if (fd_ >= 0) close(fd_);
+  }
+  CapturedOutput(CapturedOutput&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  CapturedOutput(const CapturedOutput&) = delete;
+  CapturedOutput& operator=(const CapturedOutput&) = delete;
+  CapturedOutput& operator=(CapturedOutput&&) = delete;
+
+  int Fd() const { return fd_; }
+  // What was written, at most `limit` bytes.
+  std::string Text(size_t limit) const {
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) return "";
+    std::string text(std::min(limit, static_cast<size_t>(status.st_size)), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t got =
+          pread(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    text.resize(done);
+    return text;
+  }
+
+ private:
+  int fd_;
+};
 
 // The environment with the run's own connection variables replaced.
 std::vector<std::string> ChildEnvironment(const CheckLaunch& launch) {
@@ -66,9 +100,12 @@ struct Running {
   Clock::time_point started;
   Clock::time_point deadline;
   bool timedOut = false;
+  CapturedOutput out;
+  CapturedOutput err;
 };
 
-pid_t Start(const std::string& program, const CheckLaunch& launch, const RunSignals& signals) {
+pid_t Start(const std::string& program, const CheckLaunch& launch, const Running& running,
+            const RunSignals& signals) {
   std::vector<std::string> words = {program, launch.command};
   words.insert(words.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> variables = ChildEnvironment(launch);
@@ -81,15 +118,11 @@ pid_t Start(const std::string& program, const CheckLaunch& launch, const RunSign
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
-  const std::string out = (launch.workDir / "out.json").string();
-  const std::string err = (launch.workDir / "err.txt").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, running.out.Fd(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, running.err.Fd(), STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // A group of its own: a timeout kills the check with any helper it started.
@@ -117,13 +150,8 @@ pid_t Start(const std::string& program, const CheckLaunch& launch, const RunSign
 
 void Finish(const CheckLaunch& launch, const Running& running, int status, Json& entry) {
   entry["seconds"] = std::chrono::duration<double>(Clock::now() - running.started).count();
-  Json report = nullptr;
-  try {
-    std::ifstream in(launch.workDir / "out.json");
-    report = Json::parse(in);
-  } catch (const std::exception&) {
-    report = nullptr;
-  }
+  Json report = Json::parse(running.out.Text(SIZE_MAX), nullptr, false);
+  if (report.is_discarded()) report = nullptr;
   if (report.is_object() && report.contains("configuration")) {
     // The private system directory is gone after the run; the file it held
     // a copy of is what the reader looks for.
@@ -155,8 +183,14 @@ void Finish(const CheckLaunch& launch, const Running& running, int status, Json&
   entry["exit"] = exit;
   entry["outcome"] = OutcomeOf(exit);
   entry["report"] = std::move(report);
-  const std::string messages = ReadAll(launch.workDir / "err.txt", kLongestMessages);
+  std::string messages = running.err.Text(kLongestMessages);
+  while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r')) {
+    messages.pop_back();
+  }
   if (!messages.empty()) entry["messages"] = messages;
+  // Removed now rather than all at the end, while the other checks run.
+  std::error_code ignored;
+  fs::remove_all(launch.systemDir, ignored);
 }
 
 void KillAll(const std::map<pid_t, Running>& running) {
@@ -187,9 +221,10 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
       bool changed = false;
       while (running.size() < jobs && next < launches.size()) {
         const Clock::time_point now = Clock::now();
-        const pid_t pid = Start(program, launches[next], signals);
-        running[pid] = {next, now, now + std::chrono::seconds(launches[next].timeoutSeconds),
-                        false};
+        Running check{next,  now, now + std::chrono::seconds(launches[next].timeoutSeconds),
+                      false, {},  {}};
+        const pid_t pid = Start(program, launches[next], check, signals);
+        running.emplace(pid, std::move(check));
         ++next;
         changed = true;
       }
@@ -200,7 +235,7 @@ std::vector<Json> RunCheckProcesses(std::vector<CheckLaunch> launches, size_t jo
       for (pid_t ended; (ended = waitpid(-1, &status, WNOHANG)) > 0;) {
         auto found = running.find(ended);
         if (found == running.end()) continue;
-        const Running check = found->second;
+        const Running check = std::move(found->second);
         running.erase(found);
         Finish(launches[check.index], check, status, entries[check.index]);
         ++done;

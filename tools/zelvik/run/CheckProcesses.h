@@ -20,8 +20,8 @@ struct CheckLaunch {
   // Set for the child alone (the connection texts, out of the process list).
   std::vector<std::pair<std::string, std::string>> environment;
   int timeoutSeconds = 600;
-  std::filesystem::path workDir;  // private: its output lands here
-  Json entry;                     // what the run document keeps beside the outcome
+  std::filesystem::path systemDir;  // private, removed once the check ends
+  Json entry;                       // what the run document keeps beside the outcome
 };
 
 // Who is running and how far the run has got, after each change.

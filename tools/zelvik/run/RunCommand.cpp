@@ -107,17 +107,16 @@ CheckLaunch LaunchOf(const RunFile& file, const RunFileCheck& check, const fs::p
   launch.name = check.name;
   launch.command = check.result ? "check" : "validate";
   launch.timeoutSeconds = check.timeoutSeconds;
-  launch.workDir = folder;
-  const fs::path system = folder / "system";
+  launch.systemDir = folder;
   std::error_code error;
-  fs::create_directories(system, error);
-  if (!error) fs::copy_file(check.config, system / "ETLConfig.xml", error);
+  fs::create_directory(folder, error);
+  if (!error) fs::copy_file(check.config, folder / "ETLConfig.xml", error);
   if (error) {
     throw RunFileError(
         file.path.string(), check.configPlace,
         "cannot read the configuration " + check.config.string() + ": " + error.message());
   }
-  launch.args = {"--type", std::to_string(check.type), "--system-dir", system.string(), "--format",
+  launch.args = {"--type", std::to_string(check.type), "--system-dir", folder.string(), "--format",
                  "json"};
   if (check.language) launch.args.insert(launch.args.end(), {"--lang", *check.language});
   if (check.registryDir) {

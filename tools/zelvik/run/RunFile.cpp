@@ -1,10 +1,9 @@
 #include "tools/zelvik/run/RunFile.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <span>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "hostkit/ResultDatabase.h"
 #include "tools/zelvik/Command.h"
 #include "tools/zelvik/Output.h"
+#include "tools/zelvik/run/YamlLoader.h"
 
 namespace zelvik::tool {
 namespace {
@@ -27,11 +27,9 @@ constexpr std::string_view kSourceKeys[] = {"source", "source-env", "source-file
 constexpr std::string_view kResultKeys[] = {"result", "result-env", "result-file"};
 constexpr int kLongestTimeout = 7 * 24 * 3600;
 
-FilePlace PlaceOf(const YAML::Node& node) {
-  const YAML::Mark mark = node.Mark();
-  if (mark.line < 0) return {};
-  return {static_cast<size_t>(mark.line) + 1, static_cast<size_t>(mark.column) + 1};
-}
+FilePlace PlaceOf(const YamlNode& node) { return {node.line, node.column}; }
+
+bool IsScalar(const YamlNode& node) { return node.kind == YamlNode::Kind::Scalar; }
 
 std::string Listed(std::span<const std::string_view> words) {
   std::string text;
@@ -41,8 +39,8 @@ std::string Listed(std::span<const std::string_view> words) {
 
 // A key of one mapping: where the key stands and its value.
 struct Entry {
-  YAML::Node key;
-  YAML::Node value;
+  const YamlNode* key;
+  const YamlNode* value;
 };
 using Entries = std::map<std::string, Entry, std::less<>>;
 
@@ -57,37 +55,40 @@ class Reader {
 
   // The keys of a mapping, each given once and each one of `known`. yaml-cpp
   // keeps a key given twice as two pairs, so the second one is seen here.
-  Entries Mapping(const YAML::Node& node, std::span<const std::string_view> known,
+  Entries Mapping(const YamlNode& node, std::span<const std::string_view> known,
                   const std::string& what) const {
-    if (!node.IsMap()) Fail(PlaceOf(node), what + " must be a mapping");
+    if (node.kind != YamlNode::Kind::Map) Fail(PlaceOf(node), what + " must be a mapping");
     Entries entries;
-    for (const auto& pair : node) {
-      if (!pair.first.IsScalar()) Fail(PlaceOf(pair.first), "a key must be a plain word");
-      const std::string key = pair.first.Scalar();
+    for (size_t i = 0; i < node.keys.size(); ++i) {
+      const YamlNode& keyNode = node.keys[i];
+      if (!IsScalar(keyNode)) Fail(PlaceOf(keyNode), "a key must be a plain word");
+      const std::string& key = keyNode.scalar;
       if (std::ranges::find(known, key) == std::end(known)) {
         std::string why = "unknown key '" + key;
         why += "' in " + what + " (known: ";
         why += Listed(known) + ")";
-        Fail(PlaceOf(pair.first), why);
+        Fail(PlaceOf(keyNode), why);
       }
-      auto [at, added] = entries.try_emplace(key, Entry{pair.first, pair.second});
+      auto [at, added] = entries.try_emplace(key, Entry{&keyNode, &node.values[i]});
       if (!added) {
-        const FilePlace first = PlaceOf(at->second.key);
+        const FilePlace first = PlaceOf(*at->second.key);
         std::string why = "the key '" + key;
         why += "' is given twice in " + what + " (first at line ";
         why += std::to_string(first.line) + ")";
-        Fail(PlaceOf(pair.first), why);
+        Fail(PlaceOf(keyNode), why);
       }
     }
     return entries;
   }
 
   std::string Scalar(const Entry& entry) const {
-    if (!entry.value.IsScalar() || entry.value.Scalar().empty()) {
-      Fail(PlaceOf(entry.value.IsDefined() && !entry.value.IsNull() ? entry.value : entry.key),
-           "'" + entry.key.Scalar() + "' needs a text value");
+    const YamlNode& value = *entry.value;
+    if (!IsScalar(value) || value.scalar.empty()) {
+      const bool given =
+          value.kind != YamlNode::Kind::Undefined && value.kind != YamlNode::Kind::Null;
+      Fail(PlaceOf(given ? value : *entry.key), "'" + entry.key->scalar + "' needs a text value");
     }
-    return entry.value.Scalar();
+    return value.scalar;
   }
 
   fs::path PathIn(const Entry& entry) const {
@@ -110,8 +111,8 @@ Entries Overlay(const Reader& reader, const Entries& defaults, const Entries& ow
       auto found = own.find(key);
       if (found == own.end()) continue;
       if (given != nullptr) {
-        reader.Fail(PlaceOf(found->second.key),
-                    "give only one of " + Listed(group) + " (also '" + given->key.Scalar() + "')");
+        reader.Fail(PlaceOf(*found->second.key),
+                    "give only one of " + Listed(group) + " (also '" + given->key->scalar + "')");
       }
       given = &found->second;
     }
@@ -130,7 +131,7 @@ std::optional<ConnectionText> GroupText(const Reader& reader, const Entries& ent
     if (found == entries.end()) continue;
     const Entry& entry = found->second;
     ConnectionText text;
-    text.place = PlaceOf(entry.key);
+    text.place = PlaceOf(*entry.key);
     if (key.ends_with("-env")) {
       text.from = ConnectionText::From::Environment;
       text.value = reader.Scalar(entry);
@@ -149,13 +150,14 @@ int TimeoutOf(const Reader& reader, const Entry& entry) {
   const std::string text = reader.Scalar(entry);
   if (text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(text) <= 0 || std::stoi(text) > kLongestTimeout) {
-    reader.Fail(PlaceOf(entry.value), "timeout takes whole seconds from 1 to " +
-                                          std::to_string(kLongestTimeout) + ", not '" + text + "'");
+    reader.Fail(PlaceOf(*entry.value), "timeout takes whole seconds from 1 to " +
+                                           std::to_string(kLongestTimeout) + ", not '" + text +
+                                           "'");
   }
   return std::stoi(text);
 }
 
-RunFileCheck CheckOf(const Reader& reader, const YAML::Node& node, const Entries& defaults) {
+RunFileCheck CheckOf(const Reader& reader, const YamlNode& node, const Entries& defaults) {
   const Entries own = reader.Mapping(node, kCheckKeys, "a check");
   const Entries entries = Overlay(reader, defaults, own);
   RunFileCheck check;
@@ -171,13 +173,13 @@ RunFileCheck CheckOf(const Reader& reader, const YAML::Node& node, const Entries
   if (std::ranges::any_of(check.name, [](char c) {
         return c == ',' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
       })) {
-    reader.Fail(PlaceOf(required("name").value), "a name holds no comma and no control character");
+    reader.Fail(PlaceOf(*required("name").value), "a name holds no comma and no control character");
   }
   const Entry& type = required("type");
   try {
     check.type = SourceTypeOption(reader.Scalar(type));
   } catch (const UsageError&) {
-    reader.Fail(PlaceOf(type.value),
+    reader.Fail(PlaceOf(*type.value),
                 "type takes a whole number (0, 1 or 2), not '" + reader.Scalar(type) + "'");
   }
   auto source = GroupText(reader, entries, kSourceKeys);
@@ -185,7 +187,7 @@ RunFileCheck CheckOf(const Reader& reader, const YAML::Node& node, const Entries
   check.source = *source;
   check.result = GroupText(reader, entries, kResultKeys);
   check.config = reader.PathIn(required("config"));
-  check.configPlace = PlaceOf(required("config").key);
+  check.configPlace = PlaceOf(*required("config").key);
   if (auto found = entries.find("timeout"); found != entries.end()) {
     check.timeoutSeconds = TimeoutOf(reader, found->second);
   }
@@ -209,32 +211,35 @@ RunFileError::RunFileError(const std::string& file, FilePlace place, const std::
 
 RunFile ReadRunFile(const fs::path& path) {
   const Reader reader(path);
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) reader.Fail({}, "cannot read the run file");
-  YAML::Node document;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  YamlDocument parsed;
   try {
-    document = YAML::Load(in);
-  } catch (const YAML::Exception& error) {
-    reader.Fail(
-        {static_cast<size_t>(error.mark.line) + 1, static_cast<size_t>(error.mark.column) + 1},
-        error.msg);
+    LoadYamlParser()(text, parsed);
+  } catch (const std::runtime_error& error) {
+    reader.Fail({}, error.what());
   }
-  if (!document.IsDefined() || document.IsNull()) reader.Fail({}, "the run file holds no checks");
+  if (!parsed.parsed) reader.Fail({parsed.errorLine, parsed.errorColumn}, parsed.error);
+  const YamlNode& document = parsed.root;
+  if (document.kind == YamlNode::Kind::Undefined || document.kind == YamlNode::Kind::Null) {
+    reader.Fail({}, "the run file holds no checks");
+  }
   const Entries top = reader.Mapping(document, kTopKeys, "the run file");
   Entries defaults;
   if (auto found = top.find("defaults"); found != top.end()) {
     constexpr std::span<const std::string_view> kDefaultKeys = std::span(kCheckKeys).subspan(1);
-    defaults = reader.Mapping(found->second.value, kDefaultKeys, "defaults");
+    defaults = reader.Mapping(*found->second.value, kDefaultKeys, "defaults");
   }
   auto checks = top.find("checks");
   if (checks == top.end()) reader.Fail(PlaceOf(document), "the run file has no 'checks'");
-  const YAML::Node& list = checks->second.value;
-  if (!list.IsSequence() || list.size() == 0) {
-    reader.Fail(PlaceOf(checks->second.key), "'checks' must be a list of one check or more");
+  const YamlNode& list = *checks->second.value;
+  if (list.kind != YamlNode::Kind::Sequence || list.items.empty()) {
+    reader.Fail(PlaceOf(*checks->second.key), "'checks' must be a list of one check or more");
   }
   RunFile file{path, {}};
   std::map<std::string, FilePlace> names;
-  for (const YAML::Node& node : list) {
+  for (const YamlNode& node : list.items) {
     RunFileCheck check = CheckOf(reader, node, defaults);
     auto [at, added] = names.try_emplace(check.name, check.place);
     if (!added) {

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
+
+#include "support/RegisteredEnvironment.h"
+#include "support/RunTool.h"
 
 namespace zelvik::ado::excel::test {
 
 namespace {
+
+using zelvik::test::Command;
+using zelvik::test::RunCommand;
+using zelvik::test::ShellQuoted;
 
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
@@ -30,33 +35,18 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 }  // namespace
 
 XlrdWorkbook ReadWithXlrd(const std::filesystem::path& path, const std::string& encoding) {
   std::string command =
       "/usr/bin/python3 " +
-      Quote(std::string(ZELVIK_SOURCE_DIR) + "/tests/desktop/workbook/biff/xlrd_dump.py") + " " +
-      Quote(path.string());
-  if (!encoding.empty()) command += " " + Quote(encoding);
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"),
-                                             pclose);
+      ShellQuoted(std::string(ZELVIK_SOURCE_DIR) + "/tests/desktop/workbook/biff/xlrd_dump.py") +
+      " " + ShellQuoted(path.string());
+  if (!encoding.empty()) command += " " + ShellQuoted(encoding);
   XlrdWorkbook book;
-  if (!pipe) {
-    ADD_FAILURE() << "cannot run " << command;
-    return book;
-  }
-  std::string output;
-  char buffer[65536];
-  size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, count);
-  int status = pclose(pipe.release());
-  if (status != 0) ADD_FAILURE() << command << " ended with status " << status;
+  const Command run = RunCommand(command + " 2>/dev/null");
+  if (run.status != 0) ADD_FAILURE() << command << " ended with status " << run.status;
+  const std::string& output = run.out;
 
   std::istringstream lines(output);
   std::string line;
