@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "validator/StringFunctions.h"
 #include "zelvik/Error.h"
 
 namespace zelvik::describe {
@@ -9,6 +10,7 @@ namespace zelvik::describe {
 namespace {
 
 constexpr const char* kSource = "zelvik.describe";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlankText(const xml::Node& node) {
   if (node.IsEmpty() || node.Type() != xml::NodeType::Text) return false;
@@ -36,6 +38,10 @@ ConfigurationEditor::ConfigurationEditor(std::string_view bytes)
   if (!document_->LoadBytes(bytes)) {
     throw Error(errc::XmlParse, "it is no XML document: " + document_->ParseErrorReason(), kSource);
   }
+  // The parser reads a CRLF as LF and passes over the mark; the file keeps both.
+  byteOrderMark_ = bytes.starts_with(kUtf8ByteOrderMark);
+  const size_t lineBreak = bytes.find('\n');
+  crlf_ = lineBreak != std::string_view::npos && lineBreak > 0 && bytes[lineBreak - 1] == '\r';
 }
 
 std::vector<xml::Node> ConfigurationEditor::Facts() const {
@@ -112,7 +118,19 @@ void ConfigurationEditor::ReplaceWithComment(const xml::Node& node, const std::s
 }
 
 std::string ConfigurationEditor::Encoded(const std::string& encoding) const {
-  return document_->Encoded(encoding);
+  std::string bytes = document_->Encoded(encoding);
+  const std::string upper = validator::UpperCase(encoding);
+  // In these a byte 0x0A is a line feed wherever it stands.
+  if (upper.starts_with("UTF-16") || upper.starts_with("UTF-32") || upper.starts_with("UCS")) {
+    return bytes;
+  }
+  std::string kept(byteOrderMark_ && upper == "UTF-8" ? kUtf8ByteOrderMark : std::string_view());
+  kept.reserve(kept.size() + bytes.size() * (crlf_ ? 2 : 1));
+  for (char c : bytes) {
+    if (c == '\n' && crlf_) kept += '\r';
+    kept += c;
+  }
+  return kept;
 }
 
 }  // namespace zelvik::describe

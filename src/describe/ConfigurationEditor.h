@@ -35,13 +35,16 @@ class ConfigurationEditor {
   // Puts a comment in the node's place.
   void ReplaceWithComment(const xml::Node& node, const std::string& text);
 
-  // The file's bytes in `encoding`.
+  // The file's bytes in `encoding`, with the line breaks and the UTF-8 byte
+  // order mark of the bytes it was made from.
   std::string Encoded(const std::string& encoding) const;
 
  private:
   void Append(xml::Node parent, const xml::Node& child);
 
   Ref<xml::Document> document_;
+  bool crlf_ = false;
+  bool byteOrderMark_ = false;
 };
 
 }  // namespace zelvik::describe

@@ -144,6 +144,22 @@ TEST_F(UpdateTest, ChangesOnlyWhatTheSourceContradicts) {
   EXPECT_EQ(Changes(), std::vector<std::string>{});
 }
 
+TEST_F(UpdateTest, KeepsTheFilesLineBreaksAndByteOrderMark) {
+  // As a file written on Windows may be.
+  const auto written = [](std::string text, const std::string& mark, const std::string& lineBreak) {
+    text.replace(text.find("GB2312"), 6, "UTF-8");
+    std::string bytes = mark;
+    for (char c : text) bytes += c == '\n' ? lineBreak : std::string(1, c);
+    return bytes;
+  };
+  const std::pair<std::string, std::string> forms[] = {
+      {"", "\r\n"}, {"\xEF\xBB\xBF", "\n"}, {"\xEF\xBB\xBF", "\r\n"}};
+  for (const auto& [mark, lineBreak] : forms) {
+    SCOPED_TRACE(testing::PrintToString(mark + lineBreak));
+    EXPECT_EQ(Update(written(kWrong, mark, lineBreak)), written(kUpdated, mark, lineBreak));
+  }
+}
+
 TEST_F(UpdateTest, KeepMissingKeepsTheFactOfAGoneTable) {
   const std::string updated = Utf8(Update(Gbk(kWrong), true));
   EXPECT_NE(updated.find("<fact OuterSourcetable=\"Shipments\">\n"
