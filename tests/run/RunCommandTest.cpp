@@ -167,11 +167,19 @@ TEST_F(RunCommandTest, AStoppedRunEndsItsChecksAndWritesNoReport) {
   const fs::path tmp = dir_ / "tmp";
   fs::create_directories(tmp);
   const std::string before = "the report before\n";
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
+  // A signal that the run's caller ignores (nohup) does not stop it.
+  struct Stop {
+    int signal;
+    int ignored;
+  };
+  for (const Stop stop :
+       {Stop{SIGINT, 0}, Stop{SIGTERM, 0}, Stop{SIGHUP, 0}, Stop{SIGTERM, SIGHUP}}) {
+    const int signal = stop.signal;
+    SCOPED_TRACE(std::string(strsignal(signal)) + (stop.ignored != 0 ? ", hangups ignored" : ""));
     const fs::path report = dir_.Write("out/report.json", before);
-    std::string command = "exec env " + environment_.CommandPrefix() +
-                          "TMPDIR=" + ShellQuoted(tmp.string()) + " " +
+    std::string command = std::string(stop.ignored != 0 ? "trap '' HUP; " : "") + "exec env " +
+                          environment_.CommandPrefix() + "TMPDIR=" + ShellQuoted(tmp.string()) +
+                          " " +
                           ShellQuoted(std::string(ZELVIK_BINARY_DIR) + "/tools/zelvik/zelvik");
     for (const std::string& word : {std::string("run"), file.string(), std::string("--output"),
                                     report.string(), std::string("--jobs"), std::string("3")}) {
@@ -188,6 +196,12 @@ TEST_F(RunCommandTest, AStoppedRunEndsItsChecksAndWritesNoReport) {
       checks.push_back(
           WaitForProcessWith({tmp.string() + "/zelvik-run.", folder + std::string(1, '\0')}));
       ASSERT_GT(checks.back(), 0) << "the check in " << folder << " never ran";
+    }
+    if (stop.ignored != 0) {
+      kill(run, stop.ignored);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_EQ(waitpid(run, nullptr, WNOHANG), 0) << "the run stopped";
+      for (const pid_t check : checks) EXPECT_TRUE(StillRuns(check)) << check;
     }
     kill(run, signal);
     int status = 0;

@@ -131,7 +131,6 @@ pid_t Start(const std::string& program, const CheckLaunch& launch, const Running
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGHUP);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &signals.Before());
   posix_spawnattr_setflags(&attributes,

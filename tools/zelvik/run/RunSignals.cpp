@@ -27,7 +27,13 @@ RunStopped::RunStopped(int signal)
 RunSignals::RunSignals() {
   sigemptyset(&set_);
   sigaddset(&set_, SIGCHLD);
-  for (const int signal : kStoppingSignals) sigaddset(&set_, signal);
+  for (const int signal : kStoppingSignals) {
+    // One the caller ignores (nohup, a job started in the background) stays
+    // ignored: held back, it would be queued and taken.
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    if (current.sa_handler != SIG_IGN) sigaddset(&set_, signal);
+  }
   pthread_sigmask(SIG_BLOCK, &set_, &before_);
 }
 
@@ -44,7 +50,7 @@ void RunSignals::ThrowIfStopped() const {
   sigset_t pending;
   sigpending(&pending);
   for (const int signal : kStoppingSignals) {
-    if (sigismember(&pending, signal) != 1) continue;
+    if (sigismember(&set_, signal) != 1 || sigismember(&pending, signal) != 1) continue;
     sigset_t one;
     sigemptyset(&one);
     sigaddset(&one, signal);

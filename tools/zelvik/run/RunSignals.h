@@ -8,8 +8,9 @@
 // How a run hears that a check ended and that it is asked to stop.
 namespace zelvik::tool {
 
-// A run asked to stop by SIGINT, SIGTERM or SIGHUP: the running checks are
-// ended, and the run then ends by the same signal.
+// A run asked to stop by SIGINT, SIGTERM or SIGHUP (unless its caller
+// ignores that one): the running checks are ended, and the run then ends by
+// the same signal.
 class RunStopped : public std::runtime_error {
  public:
   explicit RunStopped(int signal);
