@@ -78,8 +78,10 @@ def compare(title, ours, peer, runs=5, env=None, target=None, memory_target_mb=N
     peak = max(run.peak_mb for run in ours_runs)
 
     def median(runs_of):
-        return statistics.median(getattr(r, figure) for r in runs_of)
-    line = (f"{title}: ours {median(ours_runs):.3f} s, peer {median(peer_runs):.3f} s "
+        seconds = statistics.median(getattr(r, figure) for r in runs_of)
+        # A command of milliseconds shows them.
+        return f"{seconds * 1000:.2f} ms" if seconds < 0.1 else f"{seconds:.3f} s"
+    line = (f"{title}: ours {median(ours_runs)}, peer {median(peer_runs)} "
             f"({figure}, {pairs} pairs), ratio {ratio:.2f}")
     if target is not None:
         line += f" [target <= {target}: {'met' if ratio <= target else 'MISSED'}]"

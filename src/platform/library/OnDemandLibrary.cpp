@@ -25,9 +25,9 @@ bool MallocIsLibcs() {
 }
 
 int OpenFlags(OnDemandLibrary::Binding binding) {
-  if (binding == OnDemandLibrary::Binding::Global) return RTLD_NOW | RTLD_GLOBAL;
+  if (binding == OnDemandLibrary::Binding::Global) return RTLD_LAZY | RTLD_GLOBAL;
   static const bool ownFirst = MallocIsLibcs();
-  return RTLD_NOW | RTLD_LOCAL | (ownFirst ? RTLD_DEEPBIND : 0);
+  return RTLD_LAZY | RTLD_LOCAL | (ownFirst ? RTLD_DEEPBIND : 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include "WorkbookTestSupport.h"
+#include "platform/ado/providers/desktop/workbook/xlsx/ZipPackage.h"
 #include "support/ReadFile.h"
 #include "support/Testdata.h"
 #include "zelvik/Error.h"
@@ -165,6 +166,19 @@ TEST(BrokenWorkbooks, StoredPartsAreHeldToTheirChecksumsAndOtherMethodsAreRefuse
   const auto bzip2 = WritePackage(dir, "bzip2.xlsx", parts, ZIP_CM_BZIP2);
   EXPECT_NE(OpenFailure(bzip2).find("compression method 12 is not supported"), std::string::npos)
       << OpenFailure(bzip2);
+}
+
+// A part's name may be as long as the archive's field allows.
+TEST(BrokenWorkbooks, PartsWithLongNamesAreFoundWhole) {
+  TempDir dir;
+  auto parts = OneSheetPackage("");
+  const std::string longName = "xl/" + std::string(300, 'n') + ".xml";
+  parts[longName] = "<long/>";
+  const xlsx::ZipPackage package(WritePackage(dir, "long.xlsx", parts));
+  EXPECT_FALSE(package.Has(longName.substr(0, 256)));
+  std::string bytes;
+  package.Read(longName, [&](const char* data, size_t size) { bytes.append(data, size); });
+  EXPECT_EQ(bytes, "<long/>");
 }
 
 }  // namespace

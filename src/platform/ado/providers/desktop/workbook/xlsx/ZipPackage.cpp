@@ -47,15 +47,21 @@ ZipPackage::ZipPackage(const std::string& path) : path_(path) {
   if (zip_ == nullptr) Fail(path, "it is no readable ZIP package");
   // Names are kept as the archive holds them: the parts of a package are
   // named in ASCII, or in UTF-8 with the archive's flag for it.
-  std::string name(UINT16_MAX, '\0');
+  std::string name(256, '\0');  // longer ones are asked for again
   for (int status = Zip().goToFirstFile(zip_); status != UNZ_END_OF_LIST_OF_FILE;
        status = Zip().goToNextFile(zip_)) {
     unz_file_info64 info;
     ZipEntry entry;
-    if (status != UNZ_OK ||
-        Zip().currentFileInfo(zip_, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) !=
-            UNZ_OK ||
-        Zip().filePosition(zip_, &entry.position) != UNZ_OK) {
+    const auto readInfo = [&] {
+      return Zip().currentFileInfo(zip_, &info, name.data(), name.size(), nullptr, 0, nullptr, 0);
+    };
+    if (status == UNZ_OK) status = readInfo();
+    if (status == UNZ_OK && info.size_filename > name.size()) {
+      name.resize(info.size_filename);
+      status = readInfo();
+    }
+    if (status == UNZ_OK) status = Zip().filePosition(zip_, &entry.position);
+    if (status != UNZ_OK) {
       Zip().close(zip_);
       Fail(path, std::string("its directory is damaged (") + ZipStatusText(status) + ")");
     }
@@ -64,8 +70,7 @@ ZipPackage::ZipPackage(const std::string& path) : path_(path) {
     entry.crc = info.crc;
     entry.compressedSize = info.compressed_size;
     entry.size = info.uncompressed_size;
-    const size_t length = std::min<size_t>(info.size_filename, name.size());
-    entries_.emplace(Normalised(std::string_view(name.data(), length)), entry);
+    entries_.emplace(Normalised(std::string_view(name.data(), info.size_filename)), entry);
   }
   if (access_.cutShort) {
     Zip().close(zip_);
