@@ -86,7 +86,9 @@ TEST_F(DescribeTest, DatabaseColumnsAreWrittenAsTheChecksCompareThem) {
   const std::string allowing = Describe(path, 1, allow);
   for (const auto& [table, fields] : test::WrittenFacts(allowing)) {
     for (const auto& [name, field] : fields) {
-      if (!name.empty()) EXPECT_NE(field.find("|1|"), std::string::npos) << table << "." << name;
+      if (!name.empty()) {
+        EXPECT_NE(field.find("|1|"), std::string::npos) << table << "." << name;
+      }
     }
   }
   ExpectItPasses(allowing, path, "1");

@@ -35,5 +35,26 @@ TEST(CharactersTest, WhatNoXmlTextCanHoldIsShownInAComment) {
   }
 }
 
+TEST(CharactersTest, ACommentHoldsNoDoubleHyphenAndNoLastHyphen) {
+  const std::string many(100000, '-');
+  std::string manyShown;
+  for (size_t i = 0; i < many.size(); ++i) manyShown += i == 0 ? "-" : " -";
+  const struct {
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {"a--b", "a- -b"}, {"---", "- - - "},       {"end-", "end- "},
+      {"-a-", "-a- "},   {many, manyShown + " "},
+  };
+  for (const auto& c : cases) {
+    auto doc = MakeRef<Document>();
+    ASSERT_TRUE(doc->LoadXml("<root/>"));
+    doc->DocumentElement().AppendChild(doc->CreateComment(c.text));
+    auto reread = MakeRef<Document>();
+    ASSERT_TRUE(reread->LoadBytes(doc->Encoded("UTF-8"))) << reread->ParseErrorReason();
+    EXPECT_EQ(reread->DocumentElement().ChildNodes().at(0).Text(), c.kept) << c.text.substr(0, 10);
+  }
+}
+
 }  // namespace
 }  // namespace zelvik::xml

@@ -86,9 +86,13 @@ Node Document::CreateTextNode(std::string_view text) {
 }
 
 Node Document::CreateComment(std::string_view text) {
-  std::string content = WithNonXmlCharactersShown(text);
-  for (size_t at = content.find("--"); at != std::string::npos; at = content.find("--", at)) {
-    content.insert(at + 1, " ");
+  // A comment may hold neither "--" nor a last '-': a blank goes between.
+  const std::string shown = WithNonXmlCharactersShown(text);
+  std::string content;
+  content.reserve(shown.size());
+  for (const char c : shown) {
+    if (c == '-' && !content.empty() && content.back() == '-') content += ' ';
+    content += c;
   }
   if (!content.empty() && content.back() == '-') content += ' ';
   xmlNodePtr node =
