@@ -82,8 +82,56 @@ uint32_t Le32At(const std::string& bytes, size_t at) {
   return value;
 }
 
+size_t Le16At(const std::string& bytes, size_t at) {
+  return static_cast<uint8_t>(bytes[at]) | size_t{static_cast<uint8_t>(bytes[at + 1])} << 8;
+}
+
 void PutLe32(std::string& bytes, size_t at, uint32_t value) {
   for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Writers put a part's sizes (and its place, past 4 GiB) in the entry's
+// ZIP64 field, with 0xFFFFFFFF in the 32-bit ones; some do so for parts of
+// any size. The sheet's entry is rewritten so here, the archive ending right
+// after it as such files do.
+TEST(BrokenWorkbooks, PartsInZip64FormAreReadAndOnesPastWhatCanBeReachedRefused) {
+  TempDir dir;
+  const auto parts = OneSheetPackage(
+      "<row><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+      "<row><c r=\"A2\"><v>41</v></c></row><row><c r=\"A3\"><v>1</v></c></row>");
+  const std::string name = "xl/worksheets/sheet1.xml";
+  const auto inZip64Form = [&](const std::string& bytes, bool withPlace) {
+    const size_t entry = bytes.rfind("PK\x01\x02", bytes.rfind(name));
+    const size_t local = Le32At(bytes, entry + 42);
+    const size_t extraEnd = entry + 46 + Le16At(bytes, entry + 28) + Le16At(bytes, entry + 30);
+    std::string field = "\x01";
+    field += '\0';
+    field += static_cast<char>(withPlace ? 24 : 16);
+    field += '\0';
+    for (const size_t at : {entry + 24, entry + 20, entry + 42}) {
+      if (at == entry + 42 && !withPlace) break;
+      std::string value(8, '\0');
+      PutLe32(value, 0, Le32At(bytes, at));
+      field += value;
+    }
+    std::string changed = bytes.substr(0, extraEnd) + field + bytes.substr(extraEnd);
+    for (const size_t at : {entry + 20, entry + 24, local + 18, local + 22}) {
+      PutLe32(changed, at, 0xFFFFFFFF);
+    }
+    if (withPlace) PutLe32(changed, entry + 42, 0xFFFFFFFF);
+    changed[entry + 30] = static_cast<char>(Le16At(bytes, entry + 30) + field.size());
+    const size_t end = changed.rfind("PK\x05\x06");
+    PutLe32(changed, end + 12, Le32At(changed, end + 12) + field.size());
+    return changed;
+  };
+  for (const auto method : {std::optional<int32_t>(), std::optional<int32_t>(ZIP_CM_STORE)}) {
+    SCOPED_TRACE(method ? "stored" : "deflated");
+    const std::string bytes = ReadFile(WritePackage(dir, "plain.xlsx", parts, method));
+    const auto zip64 = dir.Write("zip64.xlsx", inZip64Form(bytes, false));
+    EXPECT_EQ(Count(*OpenWorkbook(zip64), "SELECT SUM([a]) FROM [Data$]"), 42);
+    const std::string refusal = OpenFailure(dir.Write("far.xlsx", inZip64Form(bytes, true)));
+    EXPECT_NE(refusal.find("too large to read"), std::string::npos) << refusal;
+  }
 }
 
 // A deflated part is held to the CRC and size its archive records, over

@@ -1,8 +1,10 @@
 #include "platform/ado/providers/desktop/workbook/xlsx/PartReader.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/ado/providers/desktop/workbook/xlsx/InflateLibrary.h"
@@ -36,13 +38,17 @@ const char* InflateFailure(int status) {
 // archive's directory records.
 class PartReader::Source {
  public:
-  Source(unzFile zip, const ZipEntry& entry, std::string description)
-      : zip_(zip),
+  Source(unzFile zip, int file, const ZipEntry& entry, std::string description)
+      : file_(file),
         description_(std::move(description)),
         inflating_(entry.method == kZipDeflated),
         expectedCrc_(entry.crc),
+        compressedLeft_(entry.compressedSize),
         expectedSize_(entry.size) {
     if (entry.encrypted) Refuse("it is encrypted");
+    if (entry.beyondReach) {
+      Refuse("it is too large to read: its place or its compressed size in the archive passes 4 GiB");
+    }
     if (entry.method != kZipDeflated && entry.method != kZipStored) {
       Refuse("its compression method " + std::to_string(entry.method) + " is not supported");
     }
@@ -52,13 +58,16 @@ class PartReader::Source {
       Isal().init(state_.get());
       state_->crc_flag = ISAL_GZIP_NO_HDR;  // a raw stream, its CRC kept as in gzip and ZIP
     }
+    // minizip checks the local header and says where the bytes begin; they
+    // are read here, since minizip reads past a part's end in pieces of its
+    // own and fails where the file ends first.
     unz64_file_pos position = entry.position;
-    int status = Zip().goToFilePosition(zip_, &position);
-    if (status == UNZ_OK) status = Zip().openCurrentFile(zip_, nullptr, nullptr, 1);
+    int status = Zip().goToFilePosition(zip, &position);
+    if (status == UNZ_OK) status = Zip().openCurrentFile(zip, nullptr, nullptr, 1);
     if (status != UNZ_OK) Refuse(ZipStatusText(status));
+    next_ = Zip().dataPosition(zip);
+    Zip().closeCurrentFile(zip);
   }
-
-  ~Source() { Zip().closeCurrentFile(zip_); }
 
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
@@ -87,9 +96,16 @@ class PartReader::Source {
 
   // The next of the part's stored bytes into `out`; 0 at their end.
   size_t ReadStored(void* out, size_t room) {
-    const int got = Zip().readCurrentFile(
-        zip_, out, static_cast<unsigned>(std::min<size_t>(room, kCompressedRead)));
-    if (got < 0) Damaged(ZipStatusText(got));
+    const size_t wanted = std::min<uint64_t>({room, kCompressedRead, compressedLeft_});
+    if (wanted == 0) return 0;
+    ssize_t got;
+    do {
+      got = pread(file_, out, wanted, static_cast<off_t>(next_));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) Damaged(std::string("the file cannot be read: ") + std::strerror(errno));
+    if (got == 0) Damaged("the file ends inside it");
+    next_ += static_cast<uint64_t>(got);
+    compressedLeft_ -= static_cast<uint64_t>(got);
     return static_cast<size_t>(got);
   }
 
@@ -134,7 +150,8 @@ class PartReader::Source {
     return produced;
   }
 
-  unzFile zip_;
+  int file_;
+  uint64_t next_ = 0;  // where in the file the next stored bytes are
   std::string description_;
   bool inflating_;
   std::unique_ptr<inflate_state> state_;  // large: its window and tables
@@ -144,11 +161,13 @@ class PartReader::Source {
   uLong storedCrc_ = 0;
   uint64_t size_ = 0;
   uint64_t expectedCrc_;
+  uint64_t compressedLeft_;
   uint64_t expectedSize_;
 };
 
-PartReader::PartReader(unzFile zip, const ZipEntry& entry, std::string description, bool ahead)
-    : source_(std::make_unique<Source>(zip, entry, std::move(description))), ahead_(ahead) {
+PartReader::PartReader(unzFile zip, int file, const ZipEntry& entry, std::string description,
+                       bool ahead)
+    : source_(std::make_unique<Source>(zip, file, entry, std::move(description))), ahead_(ahead) {
   // Small parts take small pieces; a size the archive misstates only makes
   // pieces smaller or larger than they need be.
   pieceSize_ = static_cast<size_t>(

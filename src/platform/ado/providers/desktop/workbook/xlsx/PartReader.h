@@ -29,6 +29,8 @@ struct ZipEntry {
   unsigned long crc = 0;
   uint64_t compressedSize = 0;
   uint64_t size = 0;
+  // Its place or its compressed size passes 4 GiB where minizip cannot follow.
+  bool beyondReach = false;
 };
 constexpr unsigned long kZipStored = 0;
 constexpr unsigned long kZipDeflated = 8;
@@ -52,7 +54,8 @@ class PartReader {
   // The most bytes that may be carried over into the next piece.
   static constexpr size_t kCarryRoom = size_t{64} << 10;
 
-  PartReader(unzFile zip, const ZipEntry& entry, std::string description, bool ahead);
+  // The part's stored bytes are read from `file`, the archive that `zip` reads.
+  PartReader(unzFile zip, int file, const ZipEntry& entry, std::string description, bool ahead);
   ~PartReader();
   PartReader(const PartReader&) = delete;
   PartReader& operator=(const PartReader&) = delete;

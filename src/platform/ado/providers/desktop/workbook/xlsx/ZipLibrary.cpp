@@ -21,7 +21,7 @@ ZipLibrary Load() {
   library.Bind(zip.filePosition, "unzGetFilePos64");
   library.Bind(zip.goToFilePosition, "unzGoToFilePos64");
   library.Bind(zip.openCurrentFile, "unzOpenCurrentFile2");
-  library.Bind(zip.readCurrentFile, "unzReadCurrentFile");
+  library.Bind(zip.dataPosition, "unzGetCurrentFileZStreamPos64");
   library.Bind(zip.closeCurrentFile, "unzCloseCurrentFile");
   return zip;
 }

@@ -6,8 +6,8 @@ namespace zelvik::ado::excel::xlsx {
 
 // The functions of minizip that the .xlsx reader calls. It is loaded with the
 // first .xlsx rather than linked, and it reads the archive's directory and
-// hands over each part's stored bytes: the reader inflates them and checks
-// their size and checksum itself.
+// finds where each part's stored bytes begin: the reader reads, inflates and
+// checks them itself.
 struct ZipLibrary {
   decltype(&fill_fopen64_filefunc) fileFunctions;
   decltype(&unzOpen2_64) open;
@@ -18,7 +18,7 @@ struct ZipLibrary {
   decltype(&unzGetFilePos64) filePosition;
   decltype(&unzGoToFilePos64) goToFilePosition;
   decltype(&unzOpenCurrentFile2) openCurrentFile;
-  decltype(&unzReadCurrentFile) readCurrentFile;
+  decltype(&unzGetCurrentFileZStreamPos64) dataPosition;
   decltype(&unzCloseCurrentFile) closeCurrentFile;
 };
 

@@ -43,12 +43,16 @@ class ZipPackage {
   const ZipEntry* Find(std::string_view partName) const;
 
   // minizip reads a record that the file's end cuts short as zeros; the
-  // package watches its reads for one that comes back short.
+  // package watches its reads for one that comes back short. The parts'
+  // bytes are read from the file that minizip opens.
   struct FileAccess {
     zlib_filefunc64_def functions{};
+    open64_file_func open = nullptr;
     read_file_func read = nullptr;
+    int file = -1;
     std::atomic<bool> cutShort = false;
   };
+  static voidpf ZCALLBACK WatchedOpen(voidpf access, const void* path, int mode);
   static uLong ZCALLBACK WatchedRead(voidpf access, voidpf stream, void* bytes, uLong size);
   void FailIfCutShort() const;
 
