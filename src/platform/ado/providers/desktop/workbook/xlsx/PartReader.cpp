@@ -47,7 +47,8 @@ class PartReader::Source {
         expectedSize_(entry.size) {
     if (entry.encrypted) Refuse("it is encrypted");
     if (entry.beyondReach) {
-      Refuse("it is too large to read: its place or its compressed size in the archive passes 4 GiB");
+      Refuse(
+          "it is too large to read: its place or its compressed size in the archive passes 4 GiB");
     }
     if (entry.method != kZipDeflated && entry.method != kZipStored) {
       Refuse("its compression method " + std::to_string(entry.method) + " is not supported");
