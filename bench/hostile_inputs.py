@@ -638,7 +638,8 @@ class Inputs:
                   lambda: sparse(130), differs)
 
         def cells_bomb():
-            # 10,000 rows of 16,384 cells: past the model's cap of 128 Mi cells.
+            # 10,000 rows of 16,384 cells, 2.6 GB of XML in 4.7 MB: held as a
+            # byte of kind a cell, well inside the model's limit, and read whole.
             path = os.path.join(self.folder("xlsx"), "bomb.xlsx")
             columns = files.XLSX_MAX_COLUMNS
             row = b"<row>" + b"<c><v>1</v></c>" * columns + b"</row>"
@@ -651,7 +652,7 @@ class Inputs:
             return outcome
 
         yield Row(".xlsx zip bomb: 164 million cells (2.6 GB of sheet XML)", cells_bomb,
-                  too_large, memory_cap_mb=2048, time_cap_s=60)
+                  matches, memory_cap_mb=512, time_cap_s=60)
 
         def blanks_bomb():
             path = os.path.join(self.folder("xlsx"), "blanks.xlsx")
