@@ -712,7 +712,9 @@ class Inputs:
             return "" if " new, ok" in outcome.also else "the result database is damaged"
 
         yield Row("result database read-only", lambda: run(_ReadOnlyResult), intact)
-        yield Row("result database locked by another writer", lambda: run(_LockedResult), intact)
+        # A busy result database is waited for 30 s before the write gives up.
+        yield Row("result database locked by another writer", lambda: run(_LockedResult), intact,
+                  time_cap_s=40)
         yield Row("result database full: RLIMIT_FSIZE at its size",
                   lambda: run(_FileSizeLimitedResult), intact)
         yield Row("result database full: a tmpfs with no room left", lambda: run(_FullResult),
